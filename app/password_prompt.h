@@ -1,0 +1,5 @@
+// The password prompt that guards the drawing modes.
+#pragma once
+
+// True when the drawing mode may open: no password, or every key matched.
+bool AskPassword();

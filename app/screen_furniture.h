@@ -1,0 +1,14 @@
+// The title screen, the mode header with its menu button, and the mode names.
+#pragma once
+
+#include <string>
+
+// Indices 1..4: editor, field lines, equipotential lines, leave (code page 866).
+extern std::string ModeNames[5];
+
+// Starts graphics, shows the title screen, waits for Enter and starts the mouse.
+void ShowTitleScreen();
+// The ten-pixel frame and the credits of the title screen.
+void DrawCreditsFrame();
+// The title bar with the mode's name and the menu button.
+void DrawModeHeader(int mode);

@@ -1,0 +1,21 @@
+// Traces one field line or equipotential line from a point, drawing each step at once.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/real6.h"
+
+enum TraceKind : uint8_t { FieldLine = 1, Equipotential = 2 };
+
+constexpr int FieldLineStepLimit = 3000;
+constexpr int ClosureMinSteps = 200;
+constexpr int ClosureTolerance = 20;
+constexpr long EquipotentialStepLimit = 1000000;
+
+// The signed step of the tracer in grid units; its sign chooses the direction.
+extern Real6 StepLength;
+
+// The Euclidean distance of two points, rounded to Real6.
+Real6 Distance(Real6 x1, Real6 y1, Real6 x2, Real6 y2);
+// Traces from (x, y) in grid units with the current StepLength, drawing with Line.
+void TraceLine(Real6 x, Real6 y, TraceKind kind);
