@@ -1,0 +1,5 @@
+#include "app/display_flags.h"
+
+// Both false at start: the first drawing mode after the editor starts a fresh picture.
+bool FieldLinesShown = false;
+bool EquipotentialsShown = false;

@@ -1,0 +1,97 @@
+// The two drawing modes: field lines and equipotential lines through clicked points.
+#include "app/display_flags.h"
+#include "app/main_menu.h"
+#include "app/password_prompt.h"
+#include "app/screen_furniture.h"
+#include "charges/charge_glyph.h"
+#include "charges/charge_table.h"
+#include "field/field_line_fan.h"
+#include "field/trace_line.h"
+#include "platform/graphics.h"
+#include "platform/mouse.h"
+#include "platform/real6.h"
+
+namespace {
+
+void DrawAllCharges() {
+  for (int i = 1; i <= ChargeCount; ++i) {
+    DrawCharge(ChargeTable.X[i], ChargeTable.Y[i], ChargeTable.Q[i]);
+  }
+}
+
+}  // namespace
+
+void TraceThroughPoint(int x, int y, TraceKind kind) {
+  // The clicked pixel itself, not the nearest node.
+  const Real6 gx = static_cast<Extended>(static_cast<int16_t>(x)) / 20.0L;
+  const Real6 gy = static_cast<Extended>(static_cast<int16_t>(y)) / 18.0L;
+  TraceLine(gx, gy, kind);
+  StepLength = -static_cast<Extended>(StepLength);
+  TraceLine(gx, gy, kind);  // the same point, growing the other way
+  StepLength = -static_cast<Extended>(StepLength);
+}
+
+void RunFieldLineMode() {
+  // Set before the refusals, so a refused entry leaves it set as well.
+  StepLength = 0.1L;
+  if (ChargeCount == 0) return;  // before the password: an empty table asks nothing
+  if (!AskPassword()) return;
+
+  if (!FieldLinesShown && !EquipotentialsShown) {
+    MouseHide();
+    ClearDevice();
+    DrawAllCharges();
+    DrawModeHeader(2);
+    MouseShow();
+  }
+  SetColor(15);
+  // The fan is drawn once per picture, also over equipotential lines already there.
+  if (!FieldLinesShown) DrawFieldLineFan();
+  DrawModeHeader(2);
+  FieldLinesShown = true;
+
+  for (;;) {
+    MouseRead();
+    if (MouseState.buttons != 0 && !IsMenuButtonPress()) {
+      const int x = MouseState.x;
+      const int y = MouseState.y;
+      SetColor(15);
+      MouseHide();
+      TraceThroughPoint(x, y, FieldLine);
+      DrawAllCharges();  // the glyphs lie on top of the new line
+      WaitForRelease();
+      DrawModeHeader(2);
+      MouseShow();
+    }
+    // Leaves on the press itself, with the button still down.
+    if (IsMenuButtonPress()) return;
+  }
+}
+
+void RunEquipotentialMode() {
+  StepLength = 0.01L;
+  if (ChargeCount == 0) return;
+  if (!AskPassword()) return;
+
+  if (!FieldLinesShown && !EquipotentialsShown) {
+    MouseHide();
+    ClearDevice();
+    DrawAllCharges();
+    MouseShow();
+  }
+  DrawModeHeader(3);
+  EquipotentialsShown = true;
+
+  for (;;) {
+    SetColor(14);
+    WaitForPress();
+    if (IsMenuButtonPress()) return;
+    const int x = MouseState.x;
+    const int y = MouseState.y;
+    MouseHide();
+    TraceThroughPoint(x, y, Equipotential);
+    WaitForRelease();
+    DrawModeHeader(3);
+    MouseShow();
+  }
+}

@@ -1,0 +1,83 @@
+// The main routine and the main menu.
+#include <cstdint>
+
+#include "app/main_menu.h"
+#include "app/screen_furniture.h"
+#include "charges/editor.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/mouse.h"
+#include "platform/saved_rect.h"
+
+void RunProgram() {
+  ShowTitleScreen();
+  // The user always places charges before the menu is first shown.
+  RunEditor();
+  RunMainMenu();
+}
+
+void RunMainMenu() {
+  for (;;) {
+    switch (ChooseMenuItem()) {
+      case 1:
+        RunEditor();
+        break;
+      case 2:
+        RunFieldLineMode();
+        break;
+      case 3:
+        RunEquipotentialMode();
+        break;
+      case 4:
+        CloseGraph();
+        ClearText();
+        EndProgram(0);
+      default:
+        break;  // a release outside the four rows picks nothing
+    }
+  }
+}
+
+namespace {
+
+void DrawMenuItem(int i) {
+  const int y = 137 + 15 * (i - 1);
+  OutTextXY(206, y, ModeNames[i]);
+  OutTextXY(207, y, ModeNames[i]);
+}
+
+}  // namespace
+
+int ChooseMenuItem() {
+  MouseHide();
+  SaveRect(201, 132, 454, 217);
+  SetFillStyle(SolidFill, 0);
+  Bar(211, 142, 454, 217);  // the shadow, under the box
+  SetFillStyle(SolidFill, 7);
+  Bar(201, 132, 439, 202);
+  // Font and justification are what the last mode header left.
+  SetColor(9);
+  for (int i = 1; i <= 4; ++i) DrawMenuItem(i);
+  MouseShow();
+
+  // Only the left button alone, inside the press box; the state counts, not a change of it.
+  do {
+    MouseRead();
+  } while (!(MouseState.buttons == 1 && MouseState.x > 206 && MouseState.x < 440 &&
+             MouseState.y > 135 && MouseState.y < 215));
+  WaitForRelease();
+
+  // The row of the release picks the item; the division truncates toward zero, so
+  // rows 123..136 still give item 1.
+  const int16_t item = static_cast<int16_t>((MouseState.y - 137) / 15 + 1);
+
+  MouseHide();
+  if (item >= 1 && item <= 4) {
+    SetColor(12);
+    DrawMenuItem(item);
+  }
+  Delay(150);
+  RestoreRect(201, 132);
+  MouseShow();
+  return item;
+}

@@ -1,0 +1,32 @@
+// The mode header: the title bar with the mode's name and the menu button.
+#include <cstdint>
+#include <string>
+
+#include "app/screen_furniture.h"
+#include "platform/cp866.h"
+#include "platform/graphics.h"
+
+void DrawModeHeader(int mode) {
+  static const std::string MenuLabel = Utf8ToCp866("МЕНЮ").value();
+  // The mode is a one-byte index; only 1..4 name a mode.
+  const uint8_t index = static_cast<uint8_t>(mode);
+  const std::string& title = index <= 4 ? ModeNames[index] : ModeNames[0];
+
+  SetFillStyle(SolidFill, 15);
+  Bar(570, 322, 620, 342);
+  Bar(202, 0, 436, 20);
+
+  SetTextStyle(SmallFont, HorizDir, 6);
+  SetTextJustify(CenterText, TopText);
+  // The second copy, one pixel right and down, makes the title bold.
+  SetColor(12);
+  OutTextXY(320, 0, title);
+  OutTextXY(321, 1, title);
+
+  // Leaves the small font justified left and top: the menu and the password
+  // prompt print in this style without setting it.
+  SetColor(9);
+  SetTextJustify(LeftText, TopText);
+  OutTextXY(575, 325, MenuLabel);
+  OutTextXY(576, 325, MenuLabel);
+}

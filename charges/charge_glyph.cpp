@@ -1,0 +1,22 @@
+#include "charges/charge_glyph.h"
+
+#include <cstdlib>
+
+#include "platform/graphics.h"
+
+void DrawCharge(int column, int row, int q) {
+  // Negative charges light blue, positive light red; the disc grows 4 pixels a unit.
+  const int k = q < 0 ? 9 : 12;
+  SetColor(k);
+  SetFillStyle(SolidFill, k);
+  const int px = 20 * column;
+  const int py = 18 * row;
+  PieSlice(px, py, 0, 360, 4 * std::abs(q));
+
+  // A white plus or minus whose arms reach half way to the rim. For a negative
+  // charge d is negative and the stroke runs right to left over the same pixels.
+  SetColor(15);
+  const int d = 2 * q;
+  if (d > 0) Line(px, py - d, px, py + d);
+  Line(px - d, py, px + d, py);
+}

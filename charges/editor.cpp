@@ -1,0 +1,80 @@
+// The charge editor: every press on a node moves its charge one step along -4..+4.
+#include "charges/editor.h"
+
+#include "app/display_flags.h"
+#include "app/screen_furniture.h"
+#include "charges/charge_glyph.h"
+#include "charges/charge_table.h"
+#include "platform/graphics.h"
+#include "platform/mouse.h"
+
+namespace {
+
+// Clears the block of node (c, r) and draws back its two grid lines and its charge.
+// The rows just inside the grid lines above and below stay as they were.
+void RedrawNodeBlock(int c, int r) {
+  SetFillStyle(SolidFill, 0);
+  SetColor(7);
+  Bar(20 * c - 19, 18 * r - 16, 20 * c + 19, 18 * r + 16);
+  Line(20 * c - 19, 18 * r, 20 * c + 19, 18 * r);
+  Line(20 * c, 18 * r - 16, 20 * c, 18 * r + 16);
+  const int i = FindCharge(c, r);
+  if (i != 0) DrawCharge(c, r, ChargeTable.Q[i]);
+}
+
+// Moves the strength of node (c, r) one step: down for the left button alone,
+// up for any other mask; an empty node counts as 0 and a 0 removes the charge.
+void StepNode(int c, int r, int buttons) {
+  const int i = FindCharge(c, r);
+  if (i != 0) {
+    int q = ChargeTable.Q[i] + (buttons == 1 ? -1 : 1);
+    if (q > MaxStrength) q = MaxStrength;
+    if (q < -MaxStrength) q = -MaxStrength;
+    ChargeTable.Q[i] = static_cast<int16_t>(q);
+    if (q == 0) RemoveCharge(i);
+  } else {
+    AddCharge(c, r, buttons == 1 ? -1 : 1);  // a full table adds nothing
+  }
+}
+
+}  // namespace
+
+void RunEditor() {
+  MouseHide();
+  // The screen is wiped, so no picture of lines is shown any more.
+  FieldLinesShown = false;
+  EquipotentialsShown = false;
+  ClearDevice();
+
+  SetColor(7);
+  for (int i = 0; i <= 30; ++i) {
+    for (int j = 0; j <= 18; ++j) {
+      Rectangle(20 * i, 18 * j, 20 * (i + 1), 18 * (j + 1));
+    }
+  }
+  DrawModeHeader(1);
+  for (int i = 1; i <= ChargeCount; ++i) {
+    DrawCharge(ChargeTable.X[i], ChargeTable.Y[i], ChargeTable.Q[i]);
+  }
+  MouseShow();
+  WaitForRelease();  // the press that led here is not a new one
+
+  for (;;) {
+    WaitForPress();
+    // Returns on the press itself, the button normally still down.
+    if (IsMenuButtonPress()) return;
+
+    // The bands reach 15 pixels left of a node and 13 above it. Division truncates
+    // toward zero, so x 0..4 still gives column 1, which takes no charge.
+    const int c = (MouseState.x - 5) / 20 + 1;
+    const int r = (MouseState.y - 5) / 18 + 1;
+    // Off the valid nodes: sample again at once, so a held button moved onto a node acts there.
+    if (c < MinColumn || c > MaxColumn || r < MinRow || r > MaxRow) continue;
+
+    MouseHide();
+    StepNode(c, r, MouseState.buttons);
+    RedrawNodeBlock(c, r);
+    WaitForRelease();
+    MouseShow();
+  }
+}
