@@ -58,3 +58,5 @@ void ResetConsole();
 const std::string& TextScreenOutput();
 // Writes text to the text screen.
 void WriteText(const std::string& text);
+// Bytes handed out by GetMem and not yet released.
+long HeapInUse();

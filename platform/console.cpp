@@ -1,0 +1,198 @@
+// Console services over the backend: speaker, delays, the keyboard buffer, the
+// text screen, the command line, heap blocks and the end of the program.
+#include "platform/console.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+
+#include "platform/backend.h"
+#include "platform/call_log.h"
+
+namespace {
+
+std::deque<uint8_t> keyBuffer;
+bool breakPending = false;
+std::vector<std::string> commandLine;
+long heapLimit = -1;
+long heapUsed = 0;
+std::string textScreen;
+
+// The longest argument the program sees.
+constexpr size_t MaxArgumentLength = 255;
+
+// The console's text cursor, in 8 x 14 character cells of the 80 x 25 text screen.
+constexpr int CellWidth8 = 8;
+constexpr int CellHeight14 = 14;
+constexpr int TextColumns = 80;
+constexpr int TextRows = 25;
+int cursorColumn = 0;
+int cursorRow = 0;
+// The cells echoed by the running ReadLine, so that Backspace can take them back.
+std::vector<std::pair<int, int>> echoedCells;
+
+void ConsoleEchoHome() {
+  cursorColumn = 0;
+  cursorRow = 0;
+  echoedCells.clear();
+}
+
+void ConsoleEchoNewLine() {
+  cursorColumn = 0;
+  if (cursorRow < TextRows - 1) ++cursorRow;
+  echoedCells.clear();
+}
+
+void ConsoleEchoChar(uint8_t byte) {
+  (void)byte;
+  echoedCells.emplace_back(cursorColumn, cursorRow);
+  if (++cursorColumn == TextColumns) {
+    cursorColumn = 0;
+    if (cursorRow < TextRows - 1) ++cursorRow;
+  }
+}
+
+void ConsoleEchoBackspace() {
+  if (echoedCells.empty()) return;
+  cursorColumn = echoedCells.back().first;
+  cursorRow = echoedCells.back().second;
+  echoedCells.pop_back();
+}
+
+// Takes the next byte of the keyboard, waiting for one; a pending break ends the
+// program as the keyboard services do on Ctrl-Break.
+uint8_t NextKeyByte() {
+  while (keyBuffer.empty() && !breakPending) BackendWaitForKey();
+  if (breakPending) {
+    breakPending = false;
+    keyBuffer.clear();
+    WriteText("^C\n");
+    EndProgram(255);
+  }
+  const uint8_t byte = keyBuffer.front();
+  keyBuffer.pop_front();
+  return byte;
+}
+
+}  // namespace
+
+void Tone(int hz) {
+  LogCall("Tone %d", hz);
+  if (hz > 18) BackendTone(hz);
+}
+
+void Silence() {
+  LogCall("Silence");
+  BackendTone(0);
+}
+
+void Delay(int ms) {
+  LogCall("Delay %d", ms);
+  if (ms > 0) BackendDelay(ms);
+}
+
+uint8_t ReadKey() {
+  const uint8_t byte = NextKeyByte();
+  LogCall("ReadKey %d", byte);
+  return byte;
+}
+
+void ReadLine() {
+  LogCall("ReadLine");
+  for (;;) {
+    const uint8_t byte = NextKeyByte();
+    if (byte == 13) {
+      ConsoleEchoNewLine();
+      return;
+    }
+    if (byte == 0) {  // a key without a character: its scan code follows and is dropped
+      NextKeyByte();
+      continue;
+    }
+    if (byte == 8) {
+      ConsoleEchoBackspace();
+    } else if (byte >= 32) {
+      ConsoleEchoChar(byte);
+    }
+  }
+}
+
+void ClearText() {
+  LogCall("ClearText");
+  ConsoleEchoHome();
+}
+
+int ParamCount() { return static_cast<int>(commandLine.size()); }
+
+std::string ParamStr(int i) {
+  if (i < 1 || i > ParamCount()) return {};
+  return commandLine[static_cast<size_t>(i - 1)].substr(0, MaxArgumentLength);
+}
+
+void* GetMem(uint16_t size) {
+  if (heapLimit >= 0 && heapUsed + size > heapLimit) RunError(203);
+  void* block = std::malloc(size == 0 ? 1 : size);
+  if (block == nullptr) RunError(203);
+  heapUsed += size;
+  return block;
+}
+
+void FreeMem(void* block, uint16_t size) {
+  if (block == nullptr) return;
+  std::free(block);
+  heapUsed -= size;
+  if (heapUsed < 0) heapUsed = 0;
+}
+
+void EndProgram(int code) {
+  LogCall("Exit %d", code);
+  throw ProgramExit{code};
+}
+
+void RunError(int code) {
+  // The address names the place in the program's code segment where each error
+  // is raised; it only has to be the same from run to run.
+  const unsigned offset = 0x0100u + static_cast<unsigned>(code & 0xFF) * 0x10u;
+  char message[64];
+  std::snprintf(message, sizeof message, "Runtime error %03d at 0000:%04X.\n", code & 0xFF,
+                offset & 0xFFFFu);
+  WriteText(message);
+  EndProgram(code);
+}
+
+void SetCommandLine(const std::vector<std::string>& arguments) { commandLine = arguments; }
+
+void KeyBufferPush(uint8_t byte) { keyBuffer.push_back(byte); }
+
+void KeyBufferPushExtended(uint8_t scanCode) {
+  keyBuffer.push_back(0);
+  keyBuffer.push_back(scanCode);
+}
+
+bool KeyBufferEmpty() { return keyBuffer.empty(); }
+
+void SignalBreak() { breakPending = true; }
+
+bool BreakPending() { return breakPending; }
+
+void SetHeapLimit(long bytes) { heapLimit = bytes; }
+
+long HeapInUse() { return heapUsed; }
+
+void ResetConsole() {
+  keyBuffer.clear();
+  breakPending = false;
+  commandLine.clear();
+  heapLimit = -1;
+  heapUsed = 0;
+  textScreen.clear();
+  ConsoleEchoHome();
+}
+
+const std::string& TextScreenOutput() { return textScreen; }
+
+void WriteText(const std::string& text) {
+  textScreen += text;
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}

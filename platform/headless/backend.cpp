@@ -1,0 +1,114 @@
+// The headless backend: a thin translator between the platform services and the
+// script. Every rule of the mouse and the keyboard lives in the services; this only
+// runs script lines when the program asks for input.
+#include <cstdio>
+
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/headless/headless.h"
+
+namespace {
+
+std::vector<ScriptEvent> script;
+size_t nextEvent = 0;
+bool noGraphics = false;
+bool displayOpen = false;
+bool cursorVisible = false;
+MouseSample pointer{};
+int toneHz = 0;
+long delayTotal = 0;
+
+// Runs one line that is not a mouse line.
+void RunEvent(const ScriptEvent& event) {
+  switch (event.kind) {
+    case ScriptEvent::MouseLine:
+      pointer = event.sample;
+      break;
+    case ScriptEvent::KeyLine:
+      for (uint8_t byte : event.bytes) KeyBufferPush(byte);
+      break;
+    case ScriptEvent::BreakLine:
+      SignalBreak();
+      break;
+    case ScriptEvent::SnapshotLine:
+      HeadlessWriteSnapshot(event.path);
+      break;
+  }
+}
+
+[[noreturn]] void ScriptUsedUp() { throw ProgramExit{ScriptExhaustedStatus}; }
+
+}  // namespace
+
+bool BackendOpenDisplay() {
+  displayOpen = !noGraphics;
+  return displayOpen;
+}
+
+void BackendCloseDisplay() { displayOpen = false; }
+
+void BackendScreenChanged() {}
+
+MouseSample BackendReadMouse() {
+  for (;;) {
+    if (nextEvent == script.size()) ScriptUsedUp();
+    const ScriptEvent& event = script[nextEvent++];
+    RunEvent(event);
+    if (event.kind == ScriptEvent::MouseLine) return pointer;
+  }
+}
+
+void BackendSetCursorVisible(bool visible) { cursorVisible = visible; }
+
+void BackendWaitForKey() {
+  while (KeyBufferEmpty() && !BreakPending()) {
+    if (nextEvent == script.size()) ScriptUsedUp();
+    RunEvent(script[nextEvent++]);
+  }
+}
+
+void BackendTone(int hz) { toneHz = hz; }
+
+void BackendDelay(int ms) { delayTotal += ms; }
+
+bool HeadlessLoadScript(const std::string& text, const std::string& name, std::string& error) {
+  std::vector<ScriptEvent> events;
+  if (!ParseScript(text, name, events, error)) return false;
+  HeadlessSetScript(std::move(events));
+  return true;
+}
+
+void HeadlessSetScript(std::vector<ScriptEvent> events) {
+  script = std::move(events);
+  nextEvent = 0;
+}
+
+size_t HeadlessEventsLeft() { return script.size() - nextEvent; }
+
+void HeadlessSetNoGraphics(bool value) { noGraphics = value; }
+
+void HeadlessSetPointer(int x, int y, int buttons) {
+  pointer = MouseSample{static_cast<int16_t>(x), static_cast<int16_t>(y),
+                        static_cast<int16_t>(buttons)};
+}
+
+MouseSample HeadlessPointer() { return pointer; }
+
+bool HeadlessCursorVisible() { return cursorVisible; }
+
+int HeadlessToneHz() { return toneHz; }
+
+long HeadlessDelayTotal() { return delayTotal; }
+
+bool HeadlessDisplayOpen() { return displayOpen; }
+
+void ResetHeadless() {
+  script.clear();
+  nextEvent = 0;
+  noGraphics = false;
+  displayOpen = false;
+  cursorVisible = false;
+  pointer = MouseSample{};
+  toneHz = 0;
+  delayTotal = 0;
+}
