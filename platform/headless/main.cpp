@@ -1,0 +1,4 @@
+// The entry point of fieldlines-replay.
+#include "platform/headless/headless.h"
+
+int main(int argc, char** argv) { return ReplayMain(argc, argv); }

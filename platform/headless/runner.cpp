@@ -1,0 +1,128 @@
+// fieldlines-replay: runs the program against a script and writes what it drew.
+//
+//   fieldlines-replay [--script FILE] [--snapshot FILE.png] [--log FILE]
+//                     [--no-graphics] [--heap-limit BYTES] [--] [ARGUMENT...]
+//
+// Everything is checked before the program starts; a bad option or script line
+// ends with a message and status 2. Afterwards the status is the program's exit
+// code, or 3 when it needed input that the script no longer had.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <sstream>
+
+#include "app/main_menu.h"
+#include "platform/call_log.h"
+#include "platform/command_line.h"
+#include "platform/console.h"
+#include "platform/headless/headless.h"
+
+namespace {
+
+constexpr const char* Program = "fieldlines-replay";
+constexpr int UsageStatus = 2;
+
+void Usage() {
+  std::fprintf(stderr,
+               "usage: %s [--script FILE] [--snapshot FILE.png] [--log FILE] [--no-graphics]\n"
+               "       [--heap-limit BYTES] [--] [ARGUMENT...]\n",
+               Program);
+}
+
+int Refuse(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", Program, message.c_str());
+  return UsageStatus;
+}
+
+}  // namespace
+
+int ReplayMain(int argc, char** argv) {
+  std::string scriptPath;
+  std::string snapshotPath;
+  std::string logPath;
+  bool noGraphics = false;
+  long heapLimit = -1;
+  std::vector<std::string> hostArguments;
+
+  int i = 1;
+  for (; i < argc; ++i) {
+    const std::string option = argv[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= argc) return false;
+      into = argv[++i];
+      return true;
+    };
+    if (option == "--") {
+      ++i;
+      break;
+    } else if (option == "--script" || option == "--snapshot" || option == "--log" ||
+               option == "--heap-limit") {
+      std::string text;
+      if (!value(text)) {
+        Usage();
+        return Refuse("option " + option + " needs a value");
+      }
+      if (option == "--script") {
+        scriptPath = text;
+      } else if (option == "--snapshot") {
+        snapshotPath = text;
+      } else if (option == "--log") {
+        logPath = text;
+      } else {
+        bool digits = !text.empty() && text.size() <= 9;
+        for (char c : text) digits = digits && c >= '0' && c <= '9';
+        if (!digits) return Refuse("--heap-limit needs a number of bytes, not '" + text + "'");
+        heapLimit = std::strtol(text.c_str(), nullptr, 10);
+      }
+    } else if (option == "--no-graphics") {
+      noGraphics = true;
+    } else if (option == "--help") {
+      Usage();
+      return 0;
+    } else if (option.size() > 1 && option[0] == '-') {
+      Usage();
+      return Refuse("unknown option '" + option + "'");
+    } else {
+      break;  // the program's own arguments begin
+    }
+  }
+  for (; i < argc; ++i) hostArguments.emplace_back(argv[i]);
+
+  std::string scriptText;
+  if (!scriptPath.empty()) {
+    std::ifstream in(scriptPath, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
+      return Refuse("cannot read script '" + scriptPath + "': " + std::strerror(errno));
+    }
+    scriptText = text.str();
+  }
+  std::string error;
+  if (!HeadlessLoadScript(scriptText, scriptPath.empty() ? "(no script)" : scriptPath, error)) {
+    return Refuse(error);
+  }
+  if (!InstallCommandLine(Program, hostArguments)) return UsageStatus;
+  if (!logPath.empty() && !CallLogStartFileOnly(logPath.c_str())) {
+    return Refuse("cannot write log '" + logPath + "': " + std::strerror(errno));
+  }
+
+  HeadlessSetNoGraphics(noGraphics);
+  SetHeapLimit(heapLimit);
+
+  int status = 0;
+  try {
+    RunProgram();
+  } catch (const ProgramExit& exit) {
+    status = exit.code;
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "%s: the program failed: %s\n", Program, failure.what());
+    status = 70;
+  }
+  std::fflush(stdout);
+  CallLogStop();
+  if (!snapshotPath.empty()) HeadlessWriteSnapshot(snapshotPath);
+  return status & 0xFF;
+}
