@@ -1,0 +1,420 @@
+#!/usr/bin/env python3
+"""Faults of the window under Xvfb: what students do to a window mid-drawing.
+
+Each case starts `fieldlines` on its own Xvfb display, brings it to a state with
+real input through xdotool, does one fault, and then requires either that the
+program is still responsive (its picture is back in the window, and it still
+leaves through the menu with exit code 0) or that it ended cleanly with 0:
+
+  minimize_restore      iconify and unmap the window in the editor, map it again
+  resize_during_fan     resize the window again and again while a fan is drawn
+  focus_loss_held       lose the focus to another window with a button held
+  close_during_siren    close the window while a wrong password sounds the siren
+  close_during_fan      close the window while a fan is being drawn
+
+Closing is the window manager's request (WM_DELETE_WINDOW), sent with Xlib through
+ctypes, since Xvfb runs no window manager.  Exit status 77 (skipped) when Xvfb,
+xdotool or the program is missing.
+
+    window_faults.py --program build/fieldlines [CASE...]
+"""
+
+import argparse
+import ctypes
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+SCREEN_W, SCREEN_H = 640, 350
+
+
+class Failure(Exception):
+    pass
+
+
+class Display:
+    """An Xvfb server of its own."""
+
+    def __init__(self, xvfb):
+        rfd, wfd = os.pipe()
+        self.proc = subprocess.Popen(
+            [xvfb, "-displayfd", str(wfd), "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
+            pass_fds=(wfd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(wfd)
+        number = b""
+        deadline = time.monotonic() + 20
+        while not number.endswith(b"\n") and time.monotonic() < deadline:
+            chunk = os.read(rfd, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(rfd)
+        if not number.strip():
+            self.proc.kill()
+            raise Failure("Xvfb did not start")
+        self.name = ":" + number.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.name)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.env.setdefault("SDL_AUDIODRIVER", "dummy")
+
+    def close(self):
+        self.proc.terminate()
+        try:
+            self.proc.wait(10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+
+
+class X11:
+    """Just enough Xlib to send a window manager's close request."""
+
+    def __init__(self, display_name):
+        self.lib = ctypes.cdll.LoadLibrary("libX11.so.6")
+        self.lib.XOpenDisplay.restype = ctypes.c_void_p
+        self.lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.lib.XInternAtom.restype = ctypes.c_ulong
+        self.lib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        self.lib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                        ctypes.c_long, ctypes.c_void_p]
+        self.lib.XFlush.argtypes = [ctypes.c_void_p]
+        self.lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.dpy = self.lib.XOpenDisplay(display_name.encode())
+        if not self.dpy:
+            raise Failure("cannot open display %s" % display_name)
+
+    def send_close(self, window):
+        class ClientMessage(ctypes.Structure):
+            _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                        ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                        ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                        ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+        class Event(ctypes.Union):
+            _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+        ev = Event()
+        ev.xclient.type = 33  # ClientMessage
+        ev.xclient.send_event = 1
+        ev.xclient.display = self.dpy
+        ev.xclient.window = window
+        ev.xclient.message_type = self.lib.XInternAtom(self.dpy, b"WM_PROTOCOLS", 0)
+        ev.xclient.format = 32
+        ev.xclient.data[0] = self.lib.XInternAtom(self.dpy, b"WM_DELETE_WINDOW", 0)
+        ev.xclient.data[1] = 0  # CurrentTime
+        self.lib.XSendEvent(self.dpy, window, 0, 0, ctypes.byref(ev))
+        self.lib.XFlush(self.dpy)
+
+    def close(self):
+        self.lib.XCloseDisplay(self.dpy)
+
+
+class Session:
+    """The program in its window, driven through xdotool."""
+
+    def __init__(self, program, display, password=None):
+        self.display = display
+        self.out = tempfile.TemporaryFile()
+        args = [program] + ([password] if password else [])
+        self.proc = subprocess.Popen(args, env=display.env, stdin=subprocess.DEVNULL,
+                                     stdout=self.out, stderr=subprocess.STDOUT)
+        self.window = self.find_window()
+        self.xdo("windowfocus", str(self.window))
+
+    def xdo(self, *args, check=True):
+        res = subprocess.run(["xdotool"] + list(args), env=self.display.env,
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=20)
+        if check and res.returncode != 0:
+            raise Failure("xdotool %s: %s" % (" ".join(args), res.stderr.decode().strip()))
+        return res.stdout.decode()
+
+    def find_window(self):
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            if self.proc.poll() is not None:
+                raise Failure("the program ended with %s before its window showed: %s" %
+                              (self.proc.returncode, self.output()))
+            found = self.xdo("search", "--onlyvisible", "--pid", str(self.proc.pid),
+                             check=False).split()
+            if found:
+                time.sleep(0.5)
+                return int(found[-1])
+            time.sleep(0.2)
+        raise Failure("no window within 30 s")
+
+    def output(self):
+        self.out.seek(0)
+        return self.out.read().decode("utf-8", "replace").strip()
+
+    def geometry(self):
+        text = self.xdo("getwindowgeometry", "--shell", str(self.window))
+        values = dict(line.split("=", 1) for line in text.split() if "=" in line)
+        return int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def to_window(self, sx, sy):
+        """Window coordinates of the centre of screen pixel (sx, sy): the screen fills
+        the window at 4:3, letterboxed."""
+        w, h = self.geometry()
+        dw = min(w, h * 4.0 / 3.0)
+        dh = dw * 3.0 / 4.0
+        ox, oy = (w - dw) / 2.0, (h - dh) / 2.0
+        return int(ox + (sx + 0.5) * dw / SCREEN_W), int(oy + (sy + 0.5) * dh / SCREEN_H)
+
+    def move(self, sx, sy):
+        wx, wy = self.to_window(sx, sy)
+        self.xdo("mousemove", "--window", str(self.window), str(wx), str(wy))
+        time.sleep(0.05)
+
+    def click(self, sx, sy, button=1, hold=0.15):
+        self.move(sx, sy)
+        self.xdo("mousedown", str(button))
+        time.sleep(hold)
+        self.xdo("mouseup", str(button))
+        time.sleep(0.15)
+
+    def key(self, name):
+        self.xdo("key", "--window", str(self.window), name)
+        time.sleep(0.1)
+
+    def type(self, text):
+        self.xdo("type", "--window", str(self.window), "--delay", "60", text)
+        time.sleep(0.1)
+
+    # The program's screens.
+    def leave_title(self):
+        self.xdo("windowfocus", str(self.window))
+        self.key("Return")
+        time.sleep(0.5)
+
+    def place(self, column, row, button=3, times=1):
+        for _ in range(times):
+            self.click(20 * column - 5, 18 * row - 4, button)
+
+    def open_menu(self):
+        self.click(600, 335)
+        time.sleep(0.3)
+
+    def pick(self, item):
+        self.click(300, 137 + 15 * (item - 1) + 7)
+        time.sleep(0.4)
+
+    def leave_through_menu(self, timeout=60):
+        """Responsive: the menu button, item 4, and exit code 0."""
+        self.xdo("windowfocus", str(self.window), check=False)
+        self.open_menu()
+        self.pick(4)
+        return self.wait_exit(timeout)
+
+    def wait_exit(self, timeout):
+        try:
+            code = self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+            raise Failure("the program did not end within %g s: %s" % (timeout, self.output()))
+        if code != 0:
+            raise Failure("the program ended with %d: %s" % (code, self.output()))
+        return code
+
+    def screenshot_colours(self):
+        """The set of colours in the window's picture (ImageMagick's import)."""
+        if shutil.which("import") is None:
+            return None
+        res = subprocess.run(["import", "-window", str(self.window), "-depth", "8", "ppm:-"],
+                             env=self.display.env, stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL, timeout=30)
+        data = res.stdout
+        if res.returncode != 0 or not data.startswith(b"P6"):
+            return None
+        # P6\nW H\n255\n then RGB bytes
+        fields = data.split(maxsplit=4)
+        pixels = fields[4]
+        colours = set()
+        for i in range(0, len(pixels) - 2, 3 * 3):
+            colours.add(pixels[i:i + 3])
+        return colours
+
+    def expect_picture(self, what):
+        """The editor's picture is in the window: its grey grid and a light red +1 glyph."""
+        colours = None
+        for _ in range(20):
+            colours = self.screenshot_colours()
+            if colours is None:
+                return
+            if b"\xaa\xaa\xaa" in colours and b"\xff\x55\x55" in colours:
+                return
+            time.sleep(0.25)
+        raise Failure("%s: the picture is lost (colours %s)" %
+                      (what, sorted(c.hex() for c in colours)[:8]))
+
+    def kill(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+
+def many_charges(s):
+    """A crowded arrangement whose fan takes a while: strong charges of both signs."""
+    for i, (c, r) in enumerate([(6, 5), (10, 9), (14, 5), (18, 13), (22, 9), (26, 5),
+                                (8, 15), (16, 9), (24, 15), (12, 12)]):
+        s.place(c, r, button=3 if i % 2 == 0 else 1, times=4)
+
+
+def case_minimize_restore(program, display, x11):
+    s = Session(program, display)
+    try:
+        s.leave_title()
+        s.place(10, 9)
+        s.expect_picture("before minimizing")
+        s.xdo("windowminimize", str(s.window), check=False)
+        time.sleep(0.5)
+        s.xdo("windowunmap", str(s.window))
+        time.sleep(1.0)
+        if s.proc.poll() is not None:
+            raise Failure("the program ended while minimized: %s" % s.output())
+        s.xdo("windowmap", str(s.window))
+        time.sleep(1.0)
+        s.xdo("windowfocus", str(s.window), check=False)
+        s.expect_picture("after restoring")
+        s.place(12, 9)  # still takes input
+        s.leave_through_menu()
+    finally:
+        s.kill()
+
+
+def case_resize_during_fan(program, display, x11):
+    s = Session(program, display)
+    try:
+        s.leave_title()
+        many_charges(s)
+        s.open_menu()
+        s.pick(2)  # field lines: the fan starts
+        for w, h in [(800, 600), (1400, 500), (300, 700), (1024, 768), (2000, 1100),
+                     (640, 350), (200, 150), (1280, 960)]:
+            s.xdo("windowsize", str(s.window), str(w), str(h))
+            time.sleep(0.15)
+            if s.proc.poll() is not None:
+                raise Failure("the program ended during the resizes: %s" % s.output())
+        s.leave_through_menu(timeout=120)
+    finally:
+        s.kill()
+
+
+def case_focus_loss_held(program, display, x11):
+    other = subprocess.Popen(["xmessage", "-geometry", "+0+0", "another window"],
+                             env=display.env, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL) if shutil.which("xmessage") else None
+    s = Session(program, display)
+    try:
+        s.leave_title()
+        s.place(10, 9)
+        # A left press held on a node; the focus goes elsewhere before the release.
+        s.move(20 * 14 - 5, 18 * 9 - 4)
+        s.xdo("mousedown", "1")
+        time.sleep(0.3)
+        if other is not None:
+            found = s.xdo("search", "--sync", "--pid", str(other.pid), check=False).split()
+            if found:
+                s.xdo("windowfocus", found[-1], check=False)
+        else:
+            s.xdo("windowfocus", "--sync", "0", check=False)
+        time.sleep(0.5)
+        s.xdo("mouseup", "1")
+        time.sleep(0.3)
+        s.xdo("windowfocus", str(s.window), check=False)
+        time.sleep(0.3)
+        s.expect_picture("after losing the focus")
+        s.place(16, 9)
+        s.leave_through_menu()
+    finally:
+        s.kill()
+        if other is not None:
+            other.kill()
+            other.wait()
+
+
+def case_close_during_siren(program, display, x11):
+    s = Session(program, display, password="abc")
+    try:
+        s.leave_title()
+        s.place(10, 9)
+        s.open_menu()
+        s.pick(2)  # the prompt asks for the password
+        time.sleep(0.3)
+        s.type("x")  # wrong: about six seconds of siren
+        time.sleep(1.0)
+        if s.proc.poll() is not None:
+            raise Failure("the program ended before the close: %s" % s.output())
+        x11.send_close(s.window)
+        s.wait_exit(10)
+    finally:
+        s.kill()
+
+
+def case_close_during_fan(program, display, x11):
+    s = Session(program, display)
+    try:
+        s.leave_title()
+        many_charges(s)
+        s.open_menu()
+        s.pick(2)
+        time.sleep(0.2)
+        x11.send_close(s.window)
+        s.wait_exit(10)
+    finally:
+        s.kill()
+
+
+CASES = {
+    "minimize_restore": case_minimize_restore,
+    "resize_during_fan": case_resize_during_fan,
+    "focus_loss_held": case_focus_loss_held,
+    "close_during_siren": case_close_during_siren,
+    "close_during_fan": case_close_during_fan,
+}
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    p.add_argument("--program", required=True, help="the fieldlines window program")
+    p.add_argument("--xvfb", default="Xvfb")
+    p.add_argument("cases", nargs="*", help="cases to run (all by default)")
+    args = p.parse_args()
+    xvfb = shutil.which(args.xvfb)
+    if xvfb is None or shutil.which("xdotool") is None:
+        print("window_faults: Xvfb or xdotool missing, skipped")
+        return SKIP
+    if not os.access(args.program, os.X_OK):
+        print("window_faults: %s is not an executable" % args.program, file=sys.stderr)
+        return 2
+    names = args.cases or list(CASES)
+    unknown = [n for n in names if n not in CASES]
+    if unknown:
+        print("window_faults: unknown case %s (cases: %s)" % (", ".join(unknown),
+                                                            ", ".join(CASES)), file=sys.stderr)
+        return 2
+    failed = 0
+    for name in names:
+        display = Display(xvfb)
+        x11 = None
+        start = time.monotonic()
+        try:
+            x11 = X11(display.name)
+            CASES[name](args.program, display, x11)
+            print("ok   %-20s %.1f s" % (name, time.monotonic() - start), flush=True)
+        except Failure as e:
+            failed += 1
+            print("FAIL %-20s %s" % (name, e), flush=True)
+        finally:
+            if x11 is not None:
+                x11.close()
+            display.close()
+    print("window_faults: %d of %d cases failed" % (failed, len(names)))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
