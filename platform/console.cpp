@@ -8,6 +8,9 @@
 
 #include "platform/backend.h"
 #include "platform/call_log.h"
+#include "platform/fonts.h"
+#include "platform/graphics.h"
+#include "platform/graphics_internal.h"
 
 namespace {
 
@@ -22,8 +25,6 @@ std::string textScreen;
 constexpr size_t MaxArgumentLength = 255;
 
 // The console's text cursor, in 8 x 14 character cells of the 80 x 25 text screen.
-constexpr int CellWidth8 = 8;
-constexpr int CellHeight14 = 14;
 constexpr int TextColumns = 80;
 constexpr int TextRows = 25;
 int cursorColumn = 0;
@@ -43,8 +44,19 @@ void ConsoleEchoNewLine() {
   echoedCells.clear();
 }
 
+// The console's text colour: light grey.
+constexpr uint8_t TextColor = 7;
+
+// In graphics mode the echo lands on the picture; without graphics there is no
+// picture to draw on and the echo is dropped.
+void DrawCell(int column, int row, uint8_t byte) {
+  if (!GraphicsActive()) return;
+  DrawConsoleChar(column, row, byte, TextColor);
+  graphics_internal::ScreenChanged();
+}
+
 void ConsoleEchoChar(uint8_t byte) {
-  (void)byte;
+  DrawCell(cursorColumn, cursorRow, byte);
   echoedCells.emplace_back(cursorColumn, cursorRow);
   if (++cursorColumn == TextColumns) {
     cursorColumn = 0;
@@ -57,6 +69,7 @@ void ConsoleEchoBackspace() {
   cursorColumn = echoedCells.back().first;
   cursorRow = echoedCells.back().second;
   echoedCells.pop_back();
+  DrawCell(cursorColumn, cursorRow, ' ');
 }
 
 // Takes the next byte of the keyboard, waiting for one; a pending break ends the

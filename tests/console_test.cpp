@@ -5,6 +5,9 @@
 #include <regex>
 
 #include "platform/console.h"
+#include "platform/fonts.h"
+#include "platform/graphics.h"
+#include "platform/screen.h"
 #include "tests/platform_fixture.h"
 
 namespace {
@@ -67,6 +70,60 @@ TEST_F(ConsoleTest, ReadLineReadsUpToEnterAndLeavesTheRest) {
   EXPECT_EQ(ReadKey(), '2');
   const std::vector<std::string> expected = {"ReadLine", "ReadKey 50"};
   EXPECT_EQ(CallLogLines(), expected) << "the keys of the line are not logged one by one";
+}
+
+class ReadLineEchoTest : public PlatformTest {
+ protected:
+  void SetUp() override {
+    PlatformTest::SetUp();
+    ResetGraphics();
+    int16_t driver = VGA, mode = VGAMed;
+    InitGraph(driver, mode, "");
+    CallLogClear();
+  }
+  void TearDown() override {
+    ResetGraphics();
+    PlatformTest::TearDown();
+  }
+  // Whether the cell (column, row) shows exactly the console glyph of byte in light grey.
+  static bool CellShows(int column, int row, uint8_t byte) {
+    for (int y = 0; y < 14; ++y) {
+      for (int x = 0; x < 8; ++x) {
+        const bool ink = (Font8x14[byte][y] >> (7 - x)) & 1;
+        if (Screen[14 * row + y][8 * column + x] != (ink ? 7 : 0)) return false;
+      }
+    }
+    return true;
+  }
+};
+
+TEST_F(ReadLineEchoTest, PrintableKeysAreEchoedFromTheTopLeftAndBackspaceTakesOneBack) {
+  Script("type AB\nkey 88\nkey backspace\nkey up\nkey 9\nkey enter\n");
+  ReadLine();
+  int ink = 0;
+  for (int y = 0; y < 14; ++y) {
+    for (int x = 0; x < 8; ++x) ink += Screen[y][x] == 7;
+  }
+  EXPECT_GT(ink, 10) << "the A shows in light grey";
+  EXPECT_TRUE(CellShows(0, 0, 'A'));
+  EXPECT_TRUE(CellShows(1, 0, 'B'));
+  EXPECT_TRUE(CellShows(2, 0, ' ')) << "the X was taken back; the arrow and the tab show nothing";
+  EXPECT_TRUE(CellShows(3, 0, ' '));
+  const std::vector<std::string> expected = {"ReadLine"};
+  EXPECT_EQ(CallLogLines(), expected) << "the echo is not a call of the program";
+}
+
+TEST_F(ReadLineEchoTest, BackspaceStopsAtTheStartOfTheLineAndTheNextLineGoesBelow) {
+  Script("key backspace\ntype Ж\nkey backspace\nkey backspace\ntype 1\nkey enter\ntype 2\nkey enter\n");
+  ReadLine();
+  ReadLine();
+  EXPECT_TRUE(CellShows(0, 0, '1'));
+  EXPECT_TRUE(CellShows(1, 0, ' '));
+  EXPECT_TRUE(CellShows(0, 1, '2')) << "Enter moved the cursor to the next line";
+  ClearText();
+  Script("type 3\nkey enter\n");
+  ReadLine();
+  EXPECT_TRUE(CellShows(0, 0, '3')) << "the text screen was cleared: the cursor is home";
 }
 
 TEST_F(ConsoleTest, TonesAtOrBelow18HzAreLoggedButNotSounded) {

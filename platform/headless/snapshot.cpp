@@ -2,8 +2,10 @@
 #include <cstdio>
 
 #include "platform/headless/headless.h"
+#include "platform/png_snapshot.h"
 
 bool HeadlessWriteSnapshot(const std::string& path) {
-  std::fprintf(stderr, "fieldlines-replay: cannot write snapshot '%s' yet\n", path.c_str());
+  if (WritePngSnapshot(path.c_str())) return true;
+  std::fprintf(stderr, "fieldlines-replay: cannot write snapshot '%s'\n", path.c_str());
   return false;
 }
