@@ -1,0 +1,470 @@
+// Graphics services over the 640 x 350 screen of colour indices: the drawing state,
+// lines, bars, rectangles and pie slices. Every call of the program is logged; the
+// layer's own inner calls are not.
+#include "platform/graphics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/backend.h"
+#include "platform/call_log.h"
+#include "platform/console.h"
+#include "platform/graphics_internal.h"
+#include "platform/screen.h"
+
+// The screen's 640 x 350 pixels fill a 4:3 picture, so a pixel is
+// (4 / 3) / (640 / 350) = 0.729 times as high as it is wide... that is, a pixel is
+// taller than wide by 1 / 0.729; a disc of horizontal radius r therefore needs a
+// vertical radius of r x 0.7292 pixels to look round.
+const int AspectRatio = 7292;
+
+namespace graphics_internal {
+
+DrawState State;
+
+namespace {
+bool started = false;
+}  // namespace
+
+void RequireGraphics() {
+  if (started) return;
+  WriteText("BGI Error: Graphics not initialized (use InitGraph)\n");
+  EndProgram(1);
+}
+
+void ScreenChanged() {
+  ++ScreenGeneration;
+  BackendScreenChanged();
+}
+
+void ResetDrawState() {
+  State.color = 15;
+  State.fillPattern = SolidFill;
+  State.fillColor = 15;
+  State.font = DefaultFont;
+  State.direction = HorizDir;
+  State.charSize = 1;
+  State.horizontal = LeftText;
+  State.vertical = TopText;
+}
+
+namespace {
+
+using Wide = __int128;
+
+// Division rounding toward minus infinity and toward plus infinity.
+Wide FloorDiv(Wide a, Wide b) {
+  Wide q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+Wide CeilDiv(Wide a, Wide b) { return -FloorDiv(-a, b); }
+
+// A line along its major axis: the major coordinate runs from a0 up to a0 + da, the
+// minor one starts at b0 and moves by sb (+1, -1 or 0) whenever the exact line
+// (rounded half up in the direction of travel) says so: offset m(k) =
+// floor((2 k db + da) / (2 da)). Only the part with a in [0, aMax] and b in
+// [0, bMax] is drawn; `plot(a, b)` gets the pixels. Drawing always starts at the
+// lower end of the major axis, so both ends give the same pixels.
+template <typename Plot>
+void DrawMajor(long a0, long b0, long da, long db, int sb, long aMax, long bMax, Plot plot) {
+  long kLow = 0, kHigh = da;
+  kLow = std::max(kLow, -a0);
+  kHigh = std::min(kHigh, aMax - a0);
+  if (kLow > kHigh) return;
+  // The offsets m that keep b on the screen.
+  long mLow, mHigh;
+  if (sb >= 0) {
+    mLow = -b0;
+    mHigh = bMax - b0;
+  } else {
+    mLow = b0 - bMax;
+    mHigh = b0;
+  }
+  if (db == 0) {
+    if (mLow > 0 || mHigh < 0) return;
+  } else {
+    // m(k) >= M  <=>  k >= (2 da M - da) / (2 db).
+    if (mLow > 0) {
+      const Wide k = CeilDiv(Wide(2) * da * mLow - da, Wide(2) * db);
+      if (k > kLow) kLow = static_cast<long>(std::min<Wide>(k, Wide(da) + 1));
+    }
+    // m(k) <= M  <=>  k < (2 da (M + 1) - da) / (2 db).
+    const Wide limit = Wide(2) * da * (Wide(mHigh) + 1) - da;
+    const Wide k = CeilDiv(limit, Wide(2) * db) - 1;
+    if (k < kHigh) kHigh = static_cast<long>(std::max<Wide>(k, Wide(-1)));
+  }
+  if (kLow > kHigh) return;
+  const Wide twoDa = Wide(2) * da;
+  const Wide numerator = Wide(2) * kLow * db + da;
+  long m = static_cast<long>(FloorDiv(numerator, twoDa));
+  long e = static_cast<long>(numerator - twoDa * m);  // 0 <= e < 2 da
+  const long twoDaL = 2 * da, twoDb = 2 * db;
+  long a = a0 + kLow;
+  long b = b0 + sb * m;
+  for (long k = kLow; k <= kHigh; ++k) {
+    plot(a, b);
+    ++a;
+    e += twoDb;
+    if (e >= twoDaL) {
+      e -= twoDaL;
+      b += sb;
+    }
+  }
+}
+
+}  // namespace
+
+void DrawLine(int x1, int y1, int x2, int y2, uint8_t color) {
+  // Short lines inside the screen (the tracer's segments) take the direct way.
+  if (static_cast<unsigned>(x1) < ScreenWidth && static_cast<unsigned>(x2) < ScreenWidth &&
+      static_cast<unsigned>(y1) < ScreenHeight && static_cast<unsigned>(y2) < ScreenHeight) {
+    int dx = x2 - x1, dy = y2 - y1;
+    int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    if (adx >= ady) {
+      if (dx < 0) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+        dy = -dy;
+      }
+      if (adx == 0) {
+        Screen[y1][x1] = color;
+        return;
+      }
+      const int sb = dy > 0 ? ScreenWidth : (dy < 0 ? -ScreenWidth : 0);
+      uint8_t* p = &Screen[y1][x1];
+      int e = adx;
+      const int twoDa = 2 * adx, twoDb = 2 * ady;
+      for (int k = 0; k <= adx; ++k) {
+        *p = color;
+        ++p;
+        e += twoDb;
+        if (e >= twoDa) {
+          e -= twoDa;
+          p += sb;
+        }
+      }
+    } else {
+      if (dy < 0) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+        dx = -dx;
+      }
+      const int sb = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
+      uint8_t* p = &Screen[y1][x1];
+      int e = ady;
+      const int twoDa = 2 * ady, twoDb = 2 * adx;
+      for (int k = 0; k <= ady; ++k) {
+        *p = color;
+        p += ScreenWidth;
+        e += twoDb;
+        if (e >= twoDa) {
+          e -= twoDa;
+          p += sb;
+        }
+      }
+    }
+    return;
+  }
+  long lx1 = x1, ly1 = y1, lx2 = x2, ly2 = y2;
+  const long adx = std::labs(lx2 - lx1), ady = std::labs(ly2 - ly1);
+  if (adx >= ady) {
+    if (lx2 < lx1) {
+      std::swap(lx1, lx2);
+      std::swap(ly1, ly2);
+    }
+    const int sb = ly2 > ly1 ? 1 : (ly2 < ly1 ? -1 : 0);
+    if (adx == 0) {
+      if (lx1 >= 0 && lx1 < ScreenWidth && ly1 >= 0 && ly1 < ScreenHeight) Screen[ly1][lx1] = color;
+      return;
+    }
+    DrawMajor(lx1, ly1, adx, ady, sb, ScreenWidth - 1, ScreenHeight - 1,
+              [color](long a, long b) { Screen[b][a] = color; });
+  } else {
+    if (ly2 < ly1) {
+      std::swap(lx1, lx2);
+      std::swap(ly1, ly2);
+    }
+    const int sb = lx2 > lx1 ? 1 : (lx2 < lx1 ? -1 : 0);
+    DrawMajor(ly1, lx1, ady, adx, sb, ScreenHeight - 1, ScreenWidth - 1,
+              [color](long a, long b) { Screen[a][b] = color; });
+  }
+}
+
+}  // namespace graphics_internal
+
+using namespace graphics_internal;
+
+namespace {
+
+// The fill patterns, 8 x 8, bit 7 the leftmost pixel; a set bit takes the fill
+// colour, a clear one the background (0).
+const uint8_t FillPatterns[12][8] = {
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},  // EmptyFill
+    {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},  // SolidFill
+    {0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00},  // LineFill
+    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},  // LtSlashFill
+    {0x03, 0x06, 0x0C, 0x18, 0x30, 0x60, 0xC0, 0x81},  // SlashFill
+    {0xC0, 0x60, 0x30, 0x18, 0x0C, 0x06, 0x03, 0x81},  // BkSlashFill
+    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},  // LtBkSlashFill
+    {0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88},  // HatchFill
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},  // XHatchFill
+    {0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33},  // InterleaveFill
+    {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00},  // WideDotFill
+    {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},  // CloseDotFill
+};
+
+inline uint8_t FillColourAt(int x, int y) {
+  if (State.fillPattern == SolidFill) return State.fillColor;
+  const uint8_t bits = FillPatterns[State.fillPattern][y & 7];
+  return (bits & (0x80 >> (x & 7))) ? State.fillColor : 0;
+}
+
+// Fills the row y from x1 to x2 (both included, clipped) with the fill.
+void FillSpan(int y, int x1, int x2) {
+  if (y < 0 || y >= ScreenHeight) return;
+  x1 = std::max(x1, 0);
+  x2 = std::min(x2, ScreenWidth - 1);
+  if (x1 > x2) return;
+  if (State.fillPattern == SolidFill) {
+    std::fill(&Screen[y][x1], &Screen[y][x2] + 1, State.fillColor);
+  } else {
+    for (int x = x1; x <= x2; ++x) Screen[y][x] = FillColourAt(x, y);
+  }
+}
+
+inline void PutPixel(long x, long y, uint8_t color) {
+  if (x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight) Screen[y][x] = color;
+}
+
+// The half width of row dy of the ellipse with radii rx, ry: the largest w with
+// (w / (rx + 1/2))^2 + (dy / (ry + 1/2))^2 <= 1, or -1 when the row is outside.
+long HalfWidth(long rx, long ry, long dy) {
+  if (dy < -ry || dy > ry) return -1;
+  const __int128 a = __int128(2 * ry + 1) * (2 * ry + 1);
+  const __int128 b = __int128(2 * rx + 1) * (2 * rx + 1);
+  const __int128 rest = a * b - __int128(4) * dy * dy * b;  // >= 4 w^2 a
+  long w = static_cast<long>(std::sqrt(static_cast<long double>(rest) / (4.0L * a)));
+  while (w > 0 && __int128(4) * w * w * a > rest) --w;
+  while (__int128(4) * (w + 1) * (w + 1) * a <= rest) ++w;
+  return w;
+}
+
+// Whether the pixel offset (dx, dy) lies in the wedge from start to end degrees,
+// counterclockwise from the positive x axis, on the ellipse made round.
+bool InWedge(long dx, long dy, long rx, long ry, double start, double end) {
+  if (dx == 0 && dy == 0) return true;
+  const double u = rx > 0 ? static_cast<double>(dx) / rx : 0.0;
+  const double v = ry > 0 ? static_cast<double>(-dy) / ry : 0.0;
+  double angle = std::atan2(v, u) * 180.0 / M_PI;
+  if (angle < 0) angle += 360.0;
+  if (angle < start) angle += 360.0;
+  return angle <= end;
+}
+
+}  // namespace
+
+void InitGraph(int16_t& driver, int16_t& mode, const std::string& path) {
+  (void)path;
+  LogCall("InitGraph %d %d", driver, mode);
+  ResetDrawState();
+  started = BackendOpenDisplay();
+  if (!started) return;
+  std::fill(&Screen[0][0], &Screen[0][0] + ScreenWidth * ScreenHeight, uint8_t(0));
+  ScreenChanged();
+}
+
+void CloseGraph() {
+  LogCall("CloseGraph");
+  if (!started) return;
+  started = false;
+  BackendCloseDisplay();
+}
+
+void ClearDevice() {
+  LogCall("ClearDevice");
+  RequireGraphics();
+  std::fill(&Screen[0][0], &Screen[0][0] + ScreenWidth * ScreenHeight, uint8_t(0));
+  ScreenChanged();
+}
+
+void SetColor(uint16_t color) {
+  LogCall("SetColor %d", color);
+  RequireGraphics();
+  State.color = color & 15;
+}
+
+void SetFillStyle(uint16_t pattern, uint16_t color) {
+  LogCall("SetFillStyle %d %d", pattern, color);
+  RequireGraphics();
+  State.fillPattern = pattern < 12 ? pattern : SolidFill;
+  State.fillColor = color & 15;
+}
+
+void Bar(int x1, int y1, int x2, int y2) {
+  LogCall("Bar %d %d %d %d", x1, y1, x2, y2);
+  RequireGraphics();
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  const int top = std::max(y1, 0), bottom = std::min(y2, ScreenHeight - 1);
+  for (int y = top; y <= bottom; ++y) FillSpan(y, x1, x2);
+  ScreenChanged();
+}
+
+void Rectangle(int x1, int y1, int x2, int y2) {
+  LogCall("Rectangle %d %d %d %d", x1, y1, x2, y2);
+  RequireGraphics();
+  DrawLine(x1, y1, x2, y1, State.color);
+  DrawLine(x2, y1, x2, y2, State.color);
+  DrawLine(x2, y2, x1, y2, State.color);
+  DrawLine(x1, y2, x1, y1, State.color);
+  ScreenChanged();
+}
+
+void Line(int x1, int y1, int x2, int y2) {
+  LogCall("Line %d %d %d %d", x1, y1, x2, y2);
+  RequireGraphics();
+  DrawLine(x1, y1, x2, y2, State.color);
+  ScreenChanged();
+}
+
+void PieSlice(int x, int y, int startAngle, int endAngle, int radius) {
+  LogCall("PieSlice %d %d %d %d %d", x, y, startAngle, endAngle, radius);
+  RequireGraphics();
+  // Radii beyond what fits a 16-bit word cover the screen anyway.
+  const long rx = std::min(std::labs(static_cast<long>(radius)), 65535L);
+  const long ry = (rx * AspectRatio + 5000) / 10000;
+  // Angles as degrees counterclockwise from the right; a sweep of 360 or more is
+  // the whole ellipse.
+  double start = std::fmod(static_cast<double>(startAngle), 360.0);
+  if (start < 0) start += 360.0;
+  double sweep = static_cast<double>(endAngle) - static_cast<double>(startAngle);
+  if (sweep < 0) sweep = std::fmod(sweep, 360.0) + 360.0;
+  const bool whole = sweep >= 360.0;
+  const double end = start + sweep;
+  const long top = std::max<long>(-ry, -static_cast<long>(y) - 1);
+  const long bottom = std::min<long>(ry, ScreenHeight - static_cast<long>(y));
+  for (long dy = top; dy <= bottom; ++dy) {
+    const long w = HalfWidth(rx, ry, dy);
+    if (w < 0) continue;
+    // A pixel of the ellipse lies on its outline when a 4-neighbour lies outside.
+    const long inner = std::min(HalfWidth(rx, ry, dy - 1), HalfWidth(rx, ry, dy + 1));
+    const long py = static_cast<long>(y) + dy;
+    if (py < 0 || py >= ScreenHeight) continue;
+    if (whole) {
+      const long fillHalf = std::min(inner, w - 1);
+      if (fillHalf >= 0) FillSpan(static_cast<int>(py), static_cast<int>(std::max<long>(x - fillHalf, INT32_MIN)),
+                                  static_cast<int>(std::min<long>(x + fillHalf, INT32_MAX)));
+      for (long dx = std::max(fillHalf + 1, 0L); dx <= w; ++dx) {
+        PutPixel(x + dx, py, State.color);
+        PutPixel(x - dx, py, State.color);
+      }
+    } else {
+      const long from = std::max<long>(-w, -static_cast<long>(x) - 1);
+      const long to = std::min<long>(w, ScreenWidth - static_cast<long>(x));
+      for (long dx = from; dx <= to; ++dx) {
+        if (!InWedge(dx, dy, rx, ry, start, end)) continue;
+        const long adx = dx < 0 ? -dx : dx;
+        const long px = static_cast<long>(x) + dx;
+        if (adx > inner || adx == w) {
+          PutPixel(px, py, State.color);
+        } else if (px >= 0 && px < ScreenWidth) {
+          Screen[py][px] = FillColourAt(static_cast<int>(px), static_cast<int>(py));
+        }
+      }
+    }
+  }
+  if (!whole) {
+    // The two radii close the wedge.
+    const double pi = M_PI;
+    for (double angle : {start, end}) {
+      const long ex = std::lround(x + rx * std::cos(angle * pi / 180.0));
+      const long ey = std::lround(y - ry * std::sin(angle * pi / 180.0));
+      DrawLine(x, y, static_cast<int>(ex), static_cast<int>(ey), State.color);
+    }
+  }
+  ScreenChanged();
+}
+
+bool GraphicsActive() { return started; }
+
+void ResetGraphics() {
+  started = false;
+  ResetDrawState();
+  ResetFontAvailability();
+  std::fill(&Screen[0][0], &Screen[0][0] + ScreenWidth * ScreenHeight, uint8_t(0));
+  ++ScreenGeneration;
+}
+
+// Image blocks: width - 1 and height - 1 as little-endian 16-bit words, then the
+// pixels row by row, one byte each.
+namespace {
+
+constexpr long ImageHeader = 4;
+
+long ImageBytes(int x1, int y1, int x2, int y2) {
+  const long w = std::labs(static_cast<long>(x2) - x1) + 1;
+  const long h = std::labs(static_cast<long>(y2) - y1) + 1;
+  if (w > 65536 || h > 65536) return 1L << 40;
+  return ImageHeader + w * h;
+}
+
+}  // namespace
+
+uint16_t ImageSize(int x1, int y1, int x2, int y2) {
+  const long bytes = ImageBytes(x1, y1, x2, y2);
+  // A block must fit a 16-bit size; larger rectangles have no size.
+  return bytes <= 0xFFFF ? static_cast<uint16_t>(bytes) : 0;
+}
+
+void GetImage(int x1, int y1, int x2, int y2, void* block) {
+  LogCall("GetImage %d %d %d %d", x1, y1, x2, y2);
+  RequireGraphics();
+  if (block == nullptr || ImageBytes(x1, y1, x2, y2) > 0xFFFF) return;
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  const int w = x2 - x1 + 1, h = y2 - y1 + 1;
+  uint8_t* out = static_cast<uint8_t*>(block);
+  out[0] = static_cast<uint8_t>((w - 1) & 0xFF);
+  out[1] = static_cast<uint8_t>((w - 1) >> 8);
+  out[2] = static_cast<uint8_t>((h - 1) & 0xFF);
+  out[3] = static_cast<uint8_t>((h - 1) >> 8);
+  uint8_t* pixels = out + ImageHeader;
+  for (int row = 0; row < h; ++row) {
+    const int y = y1 + row;
+    for (int column = 0; column < w; ++column) {
+      const int x = x1 + column;
+      // What lies off the screen is kept as background.
+      *pixels++ = (x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight) ? Screen[y][x] : 0;
+    }
+  }
+}
+
+void PutImage(int x, int y, const void* block, uint16_t operation) {
+  LogCall("PutImage %d %d", x, y);
+  RequireGraphics();
+  if (block == nullptr) return;
+  const uint8_t* in = static_cast<const uint8_t*>(block);
+  const long w = (in[0] | (in[1] << 8)) + 1;
+  const long h = (in[2] | (in[3] << 8)) + 1;
+  const uint8_t* pixels = in + ImageHeader;
+  for (long row = 0; row < h; ++row) {
+    const long py = static_cast<long>(y) + row;
+    if (py < 0 || py >= ScreenHeight) continue;
+    for (long column = 0; column < w; ++column) {
+      const long px = static_cast<long>(x) + column;
+      if (px < 0 || px >= ScreenWidth) continue;
+      const uint8_t source = pixels[row * w + column];
+      uint8_t& target = Screen[py][px];
+      switch (operation) {
+        case 1: target = (target ^ source) & 15; break;  // XorPut
+        case 2: target = (target | source) & 15; break;  // OrPut
+        case 3: target = target & source; break;         // AndPut
+        case 4: target = ~source & 15; break;            // NotPut
+        default: target = source; break;                 // NormalPut
+      }
+    }
+  }
+  ScreenChanged();
+}
