@@ -1,6 +1,8 @@
 // The main menu: its pop-up, the press box, the release row and what each item runs.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -181,6 +183,45 @@ TEST(MainRoutine, TitleThenEditorThenMenu) {
   ASSERT_NE(menu, None);
   EXPECT_LT(title, editor);
   EXPECT_LT(editor, menu);
+}
+
+std::string ExampleScript(const std::string& name) {
+  std::ifstream in(std::string(FIELDLINES_SOURCE_DIR) + "/tests/scripts/" + name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(ExampleScripts, EachRunsTheSessionItDescribes) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    const char* lastCall;
+  } cases[] = {
+      {"editor.txt", {}, 3, "MouseShow"},
+      {"picture.txt", {}, 3, "SetColor 14"},  // waiting for the next equipotential click
+      {"password.txt", {"abc"}, 3, "MouseShow"},
+      {"leave.txt", {}, 0, "Exit 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string script = ExampleScript(c.name);
+    ASSERT_FALSE(script.empty());
+    const Session run = Play(script, c.arguments);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    ASSERT_FALSE(run.log.empty());
+    EXPECT_EQ(run.log.back(), c.lastCall);
+  }
+  // The password session: refused at its second key, then granted.
+  const Session run = Play(ExampleScript("password.txt"), {"abc"});
+  std::vector<std::string> keys;
+  for (const std::string& line : run.log) {
+    if (StartsWith(line, "ReadKey ")) keys.push_back(line);
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"ReadKey 97", "ReadKey 120", "ReadKey 97", "ReadKey 98",
+                                            "ReadKey 99"}));
+  EXPECT_EQ(CountPrefix(run.log, "Tone "), 402);
 }
 
 }  // namespace
