@@ -4,6 +4,7 @@
 
 #include <regex>
 
+#include "platform/headless/headless.h"
 #include "tests/replay_harness.h"
 
 namespace {
@@ -32,7 +33,7 @@ TEST(Replay, BadScriptLinesAreRefusedBeforeAnythingRuns) {
       {"mouse 1 1 one", "malformed buttons 'one'"},
       {"key 300", "key code 300 out of range 0..255"},
       {"type \xFF", "invalid UTF-8 in text"},
-      {"type ∑", "has no code page 866 byte"},
+      {"type ∑", "character '∑' (U+2211) has no code page 866 byte"},
   };
   for (const Case& c : cases) {
     const std::string script = std::string("# line 1\n\nkey enter\nmouse 0 0 0\n\n\n") + c.line + "\n";
@@ -55,7 +56,6 @@ TEST(Replay, BadOptionsAreRefused) {
       {{"-x"}, "unknown option '-x'"},
       {{"--heap-limit", "lots"}, "--heap-limit needs a number of bytes, not 'lots'"},
       {{"--script", "/nonexistent/dir/script.txt"}, "cannot read script '/nonexistent/dir/script.txt'"},
-      {{"--log"}, "option --log needs a value"},
   };
   for (const Case& c : cases) {
     ReplayOptions options;
@@ -98,7 +98,19 @@ TEST(Replay, AUsedUpScriptEndsWith3AfterWritingSnapshotAndLog) {
     EXPECT_EQ(r.log.front(), "InitGraph 9 1");
     EXPECT_EQ(r.CountLog("Exit"), 0) << "the program did not end by itself";
     EXPECT_TRUE(r.hasSnapshot);
-    EXPECT_EQ(r.Pixel(0, 0), 9) << "the outer ring of the credits frame";
+  }
+  // Used up at the title screen: the picture is the title screen's.
+  EXPECT_EQ(RunReplay("type ab\n").Pixel(639, 349), 9) << "the outer ring of the credits frame";
+}
+
+TEST(Replay, AnOptionWithoutItsValueIsRefused) {
+  for (const char* option : {"--script", "--snapshot", "--log", "--heap-limit"}) {
+    std::string program = "fieldlines-replay", name = option;
+    char* argv[] = {program.data(), name.data(), nullptr};
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(ReplayMain(2, argv), 2) << option;
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(Contains(err, "option " + name + " needs a value")) << err;
   }
 }
 

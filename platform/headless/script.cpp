@@ -2,7 +2,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 
 #include "platform/cp866.h"
 #include "platform/headless/headless.h"
@@ -25,12 +24,18 @@ constexpr KeyName KeyNames[] = {
     {"f10", 0, 68},
 };
 
+// The words of text, separated by spaces and tabs.
 std::vector<std::string> SplitWords(const std::string& text) {
   std::vector<std::string> words;
-  std::istringstream in(text);
-  std::string word;
-  while (in >> word) words.push_back(word);
-  return words;
+  size_t position = 0;
+  for (;;) {
+    const size_t start = text.find_first_not_of(" \t", position);
+    if (start == std::string::npos) return words;
+    const size_t end = text.find_first_of(" \t", start);
+    words.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) return words;
+    position = end;
+  }
 }
 
 // A decimal number of plain digits (an optional minus sign) in the range; the
