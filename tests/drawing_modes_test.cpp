@@ -213,4 +213,31 @@ TEST(DrawingModes, TheEditorWipesThePictureAndTheNextModeStartsAfresh) {
   EXPECT_GT(FanLines(run, visits[2]), 0);
 }
 
+
+TEST(DrawingModes, HidesAndShowsArePairedOneLevelDeepThroughAWholeSession) {
+  const std::string script = Placed + Pick(2) + "type abc\n" + Mouse(320, 250, 0) +
+                             Click(300, 100, 1) + MenuButton + Pick(3) + "type x\n" + Pick(3) +
+                             "type abc\n" + Click(250, 200, 2) + MenuButton + Pick(1) +
+                             ClickNode(5, 5, 1) + Click(10, 10, 1) + MenuButton + Pick(2) +
+                             "type abc\n" + Mouse(320, 250, 0) + MenuButton + Pick(4);
+  const Session run = Play(script, {"abc"});
+  ASSERT_EQ(run.status, 0);
+  int hidden = -1;  // before the reset the driver's state is not relied on
+  for (std::size_t i = 0; i < run.log.size(); ++i) {
+    const std::string& call = run.log[i];
+    if (call == "MouseReset") {
+      ASSERT_EQ(hidden, -1) << "a second reset at line " << i;
+      hidden = 1;
+    } else if (call == "MouseHide") {
+      ASSERT_EQ(hidden, 0) << "hidden twice at line " << i;
+      hidden = 1;
+    } else if (call == "MouseShow") {
+      ASSERT_EQ(hidden, 1) << "shown twice at line " << i;
+      hidden = 0;
+    }
+  }
+  EXPECT_EQ(Count(run.log, PromptRestore), 4);
+  EXPECT_EQ(CountPrefix(run.log, "Tone "), 402);
+}
+
 }  // namespace
