@@ -2,7 +2,6 @@
 // blocks and the end of the program.
 #include <gtest/gtest.h>
 
-#include <regex>
 
 #include "platform/console.h"
 #include "platform/fonts.h"
@@ -11,6 +10,18 @@
 #include "tests/platform_fixture.h"
 
 namespace {
+
+// "Runtime error 203 at SSSS:OOOO." and a line break, with hexadecimal digits.
+bool IsRuntimeError203(const std::string& text) {
+  const std::string head = "Runtime error 203 at ";
+  if (text.size() != head.size() + 11 || text.compare(0, head.size(), head) != 0) return false;
+  const std::string address = text.substr(head.size());
+  for (int i = 0; i < 9; ++i) {
+    const char c = address[i];
+    if (i == 4 ? c != ':' : !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+  }
+  return address.substr(9) == ".\n";
+}
 
 using ConsoleTest = PlatformTest;
 
@@ -149,9 +160,7 @@ TEST_F(ConsoleTest, AnExhaustedHeapIsRuntimeError203) {
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(HeapInUse(), 60);
   EXPECT_EQ(ExitCodeOf([] { GetMem(41); }), 203);
-  EXPECT_TRUE(std::regex_match(TextScreenOutput(),
-                               std::regex("Runtime error 203 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n")))
-      << TextScreenOutput();
+  EXPECT_TRUE(IsRuntimeError203(TextScreenOutput())) << TextScreenOutput();
   EXPECT_EQ(CallLogLines().back(), "Exit 203");
   FreeMem(a, 60);
   EXPECT_EQ(HeapInUse(), 0);

@@ -2,12 +2,23 @@
 // statuses, the log and the snapshot written on every end, the failure paths.
 #include <gtest/gtest.h>
 
-#include <regex>
 
 #include "platform/headless/headless.h"
 #include "tests/replay_harness.h"
 
 namespace {
+
+// "Runtime error 203 at SSSS:OOOO." and a line break, with hexadecimal digits.
+bool IsRuntimeError203(const std::string& text) {
+  const std::string head = "Runtime error 203 at ";
+  if (text.size() != head.size() + 11 || text.compare(0, head.size(), head) != 0) return false;
+  const std::string address = text.substr(head.size());
+  for (int i = 0; i < 9; ++i) {
+    const char c = address[i];
+    if (i == 4 ? c != ':' : !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+  }
+  return address.substr(9) == ".\n";
+}
 
 // Title screen confirmed, the editor left through the menu button, item 4 picked.
 const char* const LeaveThroughTheMenu =
@@ -56,6 +67,8 @@ TEST(Replay, BadOptionsAreRefused) {
       {{"-x"}, "unknown option '-x'"},
       {{"--heap-limit", "lots"}, "--heap-limit needs a number of bytes, not 'lots'"},
       {{"--script", "/nonexistent/dir/script.txt"}, "cannot read script '/nonexistent/dir/script.txt'"},
+      {{"--snapshot", "/nonexistent/dir/a.png"}, "cannot write snapshot '/nonexistent/dir/a.png'"},
+      {{"--log", "/nonexistent/dir/a.log"}, "cannot write log '/nonexistent/dir/a.log'"},
   };
   for (const Case& c : cases) {
     ReplayOptions options;
@@ -138,8 +151,7 @@ TEST(Replay, AnExhaustedHeapAtThePopUpIsRuntimeError203) {
   options.heapLimit = 100;  // far less than the menu's saved rectangle
   const ReplayResult r = RunReplay(LeaveThroughTheMenu, {}, options);
   EXPECT_EQ(r.status, 203);
-  EXPECT_TRUE(std::regex_match(r.out, std::regex("Runtime error 203 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n")))
-      << r.out;
+  EXPECT_TRUE(IsRuntimeError203(r.out)) << r.out;
   EXPECT_EQ(r.log.back(), "Exit 203");
   EXPECT_TRUE(r.hasSnapshot);
   // With room enough the same run ends normally.

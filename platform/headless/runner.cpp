@@ -6,6 +6,8 @@
 // Everything is checked before the program starts; a bad option or script line
 // ends with a message and status 2. Afterwards the status is the program's exit
 // code, or 3 when it needed input that the script no longer had.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -103,6 +105,14 @@ int ReplayMain(int argc, char** argv) {
   std::string error;
   if (!HeadlessLoadScript(scriptText, scriptPath.empty() ? "(no script)" : scriptPath, error)) {
     return Refuse(error);
+  }
+  if (!snapshotPath.empty()) {
+    // The picture is written at the end; a place it cannot go is refused now.
+    const size_t slash = snapshotPath.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : snapshotPath.substr(0, slash + 1);
+    if (access(dir.c_str(), W_OK) != 0) {
+      return Refuse("cannot write snapshot '" + snapshotPath + "': " + std::strerror(errno));
+    }
   }
   if (!InstallCommandLine(Program, hostArguments)) return UsageStatus;
   if (!logPath.empty() && !CallLogStartFileOnly(logPath.c_str())) {
