@@ -33,8 +33,9 @@ void Usage() {
                Program);
 }
 
-int Refuse(const std::string& message) {
+int Refuse(const std::string& message, bool withUsage = false) {
   std::fprintf(stderr, "%s: %s\n", Program, message.c_str());
+  if (withUsage) Usage();
   return UsageStatus;
 }
 
@@ -63,8 +64,7 @@ int ReplayMain(int argc, char** argv) {
                option == "--heap-limit") {
       std::string text;
       if (!value(text)) {
-        Usage();
-        return Refuse("option " + option + " needs a value");
+        return Refuse("option " + option + " needs a value", true);
       }
       if (option == "--script") {
         scriptPath = text;
@@ -84,8 +84,7 @@ int ReplayMain(int argc, char** argv) {
       Usage();
       return 0;
     } else if (option.size() > 1 && option[0] == '-') {
-      Usage();
-      return Refuse("unknown option '" + option + "'");
+      return Refuse("unknown option '" + option + "'", true);
     } else {
       break;  // the program's own arguments begin
     }
