@@ -8,20 +8,26 @@
 namespace real6_detail {
 
 double RoundExact(Extended x) {
-  if (x == 0) return 0.0;
-  int exponent = 0;
-  // frexpl gives |x| = m * 2^exponent with m in [0.5, 1): m * 2^64 is the significand.
-  const Extended m = std::frexp(std::fabs(x), &exponent);
-  const uint64_t significand = static_cast<uint64_t>(std::ldexp(m, 64));
-  uint64_t top = (significand >> 24) + ((significand >> 23) & 1);  // half away from zero
-  if (top >> 40) {                                                 // carried out: 2^40
+  // The 80-bit format taken apart: a 64-bit significand with its leading bit, then
+  // the sign and the 15-bit exponent (bias 16383).
+  struct Parts {
+    uint64_t significand;
+    uint16_t signAndExponent;
+  } parts;
+  std::memcpy(&parts, &x, 10);
+  const int biased = parts.signAndExponent & 0x7FFF;
+  if (biased == 0 || parts.significand == 0) return 0.0;  // zero and the tiniest
+  int exponent = biased - 16383;                            // |x| = m / 2^63 * 2^exponent
+  uint64_t top = (parts.significand >> 24) + ((parts.significand >> 23) & 1);  // half away from zero
+  if (top >> 40) {                                                             // carried out: 2^40
     top >>= 1;
     ++exponent;
   }
-  double result = std::ldexp(static_cast<double>(top), exponent - 40);
-  if (result < 0x1p-128) return 0.0;
-  if (result >= 0x1p127) Overflow();
-  return std::signbit(x) ? -result : result;
+  if (exponent < -128) return 0.0;
+  if (exponent >= 127) Overflow();
+  const uint64_t sign = uint64_t{parts.signAndExponent} >> 15;
+  const uint64_t fraction = (top & ((uint64_t{1} << 39) - 1)) << 13;
+  return std::bit_cast<double>((sign << 63) | (uint64_t(exponent + 1023) << 52) | fraction);
 }
 
 void Overflow() { RunError(205); }

@@ -1,0 +1,293 @@
+// One step of the tracer over a copy of the charge table, and the whole trace loop
+// with the segment handed to a sink. TraceLine draws through it; the fan's worker
+// threads record through it; the benchmarks time it.
+#pragma once
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "charges/charge_table.h"
+#include "field/trace_line.h"
+
+// The charges as the tracer reads them, taken from the table before a trace.
+struct TraceCharges {
+  int count;
+  double X[MaxCharges];  // node column, exact
+  double Y[MaxCharges];  // node row
+  double Q[MaxCharges];  // strength
+  int32_t HitX[MaxCharges];  // 10 x node column
+  int32_t HitY[MaxCharges];  // 10 x node row
+};
+
+// Copies entries 1..ChargeCount of the charge table.
+void TakeTraceCharges(TraceCharges& charges);
+
+enum TraceStepResult : uint8_t { StepMade, StepOnNode, StepNoField, StepIntoCharge };
+
+// nearest(v x 20) and nearest(v x 18) of a stored value: the product of a 40-bit
+// value and 20 or 18 needs at most 45 bits, so it is exact in double as well as in
+// extended, and the rounding to an integer sees the same number.
+// The tracer holds its stored values as doubles (exactly) between the steps.
+inline int32_t PixelX(double v) { return static_cast<int32_t>(std::lrint(v * 20.0)); }
+inline int32_t PixelY(double v) { return static_cast<int32_t>(std::lrint(v * 18.0)); }
+// nearest(v x 10), exact in double for the same reason.
+inline int32_t Tenths(double v) { return static_cast<int32_t>(std::lrint(v * 10.0)); }
+
+// The field at (x, y), the direction of the kind and the next point (nx, ny) with
+// step h; for field lines also the test whether the next point lies in a charge's
+// box. This is the plain form: x87 extended arithmetic, every store rounded.
+inline TraceStepResult ExactTraceStep(const TraceCharges& charges, Real6 x, Real6 y, Real6 h,
+                                      TraceKind kind, Real6& nx, Real6& ny) {
+  Real6 ex = 0.0L;
+  Real6 ey = 0.0L;
+  for (int i = 0; i < charges.count; ++i) {
+    const Extended toX = Extended(charges.X[i]) - Extended(x);
+    const Extended toY = Extended(charges.Y[i]) - Extended(y);
+    const Real6 d = std::sqrt(toX * toX + toY * toY);
+    const Real6 c = Extended(d) * Extended(d) * Extended(d);
+    if (c.AsDouble() == 0.0) return StepOnNode;
+    const Real6 w = 1.0L / Extended(c);
+    ex = Extended(ex) + Extended(charges.Q[i]) * toX * Extended(w);
+    ey = Extended(ey) + Extended(charges.Q[i]) * toY * Extended(w);
+  }
+  const Real6 m = std::sqrt(Extended(ex) * Extended(ex) + Extended(ey) * Extended(ey));
+  // Where the fields cancel exactly the step has no direction: the trace ends.
+  if (m.AsDouble() == 0.0) return StepNoField;
+  const Real6 ux = Extended(ex) / Extended(m);
+  const Real6 uy = Extended(ey) / Extended(m);
+  if (kind == FieldLine) {
+    nx = Extended(x) + Extended(h) * Extended(ux);
+    ny = Extended(y) + Extended(h) * Extended(uy);
+    const int32_t tx = Tenths(nx.AsDouble());
+    const int32_t ty = Tenths(ny.AsDouble());
+    for (int i = 0; i < charges.count; ++i) {
+      if (tx == charges.HitX[i] && ty == charges.HitY[i]) return StepIntoCharge;
+    }
+  } else {
+    nx = Extended(x) + Extended(h) * Extended(uy);
+    ny = Extended(y) + Extended(h) * -Extended(ux);
+  }
+  return StepMade;
+}
+
+// The same step, bit for bit, mostly in double. Each stored value is first computed
+// in double; the extended result lies within a proven bound of it, so unless the
+// 40-bit rounding of the double value lies within that bound of a tie, both round to
+// the same Real6. Otherwise (a few cases in a thousand) that one value is computed
+// again in extended. Inputs are stored values (40 bits, exact in double), and for a
+// point inside the drawing area X[i] - x needs at most 50 bits, so it is exact too.
+// Values near the ends of the stored range (below 2^-127, from 2^126) send the whole
+// step the extended way, which flushes them to zero or stops on the overflow error
+// just where the plain step does.
+// A stored value held in a double: storing it again changes nothing.
+inline Real6 StoredValue(double v) { return Real6(Extended(v)); }
+
+namespace fast_step {
+
+inline uint64_t Bits(double v) { return std::bit_cast<uint64_t>(v); }
+inline double FromBits(uint64_t b) { return std::bit_cast<double>(b); }
+
+// The extended computations, for the rare values near a tie.
+[[gnu::cold, gnu::noinline]] double ExactDistance(double a, double b);
+[[gnu::cold, gnu::noinline]] double ExactCube(double d);
+[[gnu::cold, gnu::noinline]] double ExactReciprocal(double c);
+[[gnu::cold, gnu::noinline]] double ExactAccumulate(double sum, double q, double a, double w);
+[[gnu::cold, gnu::noinline]] double ExactQuotient(double a, double m);
+[[gnu::cold, gnu::noinline]] double ExactAdvance(double x, double h, double u);
+
+// Error bounds against the extended result are counted in units in the last place
+// of the double value r (ulp(r) > 2^-53 |r|): each double operation is within 2^-53
+// of its exact result, the extended ones within 2^-64.
+//
+// Store rounds r, whose error is below half the Window in units, to 40 bits with halves
+// away from zero: the bits below the 40th are the low 13 bits of the double, the
+// tie is 0x1000 there, and unless r lies within Window units of the tie, the
+// extended result rounds the same way. Near a power of two the other binade's tie
+// lies at least 2048 units away, so the binade cannot matter. False outside
+// 2^-127 .. 2^126 (zero included).
+template <uint64_t Window = 16, typename Exact>
+inline bool Store(double r, double& out, Exact exact) {
+  static_assert(Window <= 256);
+  const uint64_t b = Bits(r);
+  const uint64_t rounded = (b + 0x1000) & ~uint64_t{0x1FFF};
+  if ((rounded << 1) - (uint64_t{1023 - 127} << 53) >= (uint64_t{253} << 53)) [[unlikely]] return false;
+  if (((b + (Window - 0x1000)) & 0x1FFF) <= 2 * Window) [[unlikely]] {
+    out = exact();
+    return true;
+  }
+  out = FromBits(rounded);
+  return true;
+}
+
+// sqrt(a^2 + b^2): two products, a sum and a root, below 2.1 units.
+inline bool Distance(double a, double b, double& out) {
+  return Store(std::sqrt(a * a + b * b), out, [=] { return ExactDistance(a, b); });
+}
+// d^3: two products, below 2.1 units.
+inline bool Cube(double d, double& out) {
+  return Store(d * d * d, out, [=] { return ExactCube(d); });
+}
+// 1 / c: below 1.1 units.
+inline bool Reciprocal(double c, double& out) {
+  return Store(1.0 / c, out, [=] { return ExactReciprocal(c); });
+}
+// a / m with |a| <= m: below 1.1 units; 0 when a is 0.
+inline bool Quotient(double a, double m, double& out) {
+  if (a == 0.0) {
+    out = 0.0;
+    return true;
+  }
+  return Store(a / m, out, [=] { return ExactQuotient(a, m); });
+}
+// sum + t for a product t: r = sum + t is within 2^-53 (1 + 2^-10) (|t| + |r|) of the
+// extended result, that is below 5.1 units while |t| <= 4 |r| and below 66 units
+// while |t| <= 64 |r|. A sum that cancels more than that is computed in extended.
+// When r is 0 with |t| <= 4 |r|, t and the sum are 0 and so is the result.
+template <typename Exact>
+inline bool StoreSum(double sum, double t, double& out, Exact exact) {
+  const double r = sum + t;
+  if (std::fabs(t) <= 4.0 * std::fabs(r)) [[likely]] {
+    if (Store(r, out, exact)) [[likely]] return true;
+    if (r != 0.0) return false;
+    out = 0.0;
+    return true;
+  }
+  if (std::fabs(t) <= 64.0 * std::fabs(r)) {
+    if (Store<256>(r, out, exact)) return true;
+  }
+  if (!(std::fabs(t) < 0x1p120 && std::fabs(sum) < 0x1p120)) return false;
+  out = exact();
+  return true;
+}
+// sum + q a w, with q a exact (q is -4..4, a has at most 50 bits).
+inline bool Accumulate(double sum, double q, double a, double w, double& out) {
+  return StoreSum(sum, q * a * w, out, [=] { return ExactAccumulate(sum, q, a, w); });
+}
+// x + h u.
+inline bool Advance(double x, double h, double u, double& out) {
+  return StoreSum(x, h * u, out, [=] { return ExactAdvance(x, h, u); });
+}
+
+}  // namespace fast_step
+
+// ExactTraceStep, computed mostly in double; the same results bit for bit for any
+// point inside the drawing area. The distances and weights of all charges come
+// first (they do not depend on each other), then the sums in table order.
+// Takes and gives the stored values as doubles.
+inline TraceStepResult ExactTraceStepOfDoubles(const TraceCharges& charges, double x, double y, double h,
+                                               TraceKind kind, double& nx, double& ny) {
+  Real6 rx, ry;
+  const TraceStepResult result =
+      ExactTraceStep(charges, StoredValue(x), StoredValue(y), StoredValue(h), kind, rx, ry);
+  nx = rx.AsDouble();
+  ny = ry.AsDouble();
+  return result;
+}
+
+inline TraceStepResult TraceStep(const TraceCharges& charges, double px, double py, double hd,
+                                 TraceKind kind, double& nx, double& ny) {
+  using namespace fast_step;
+  const int count = charges.count;
+  double toX[MaxCharges];
+  double toY[MaxCharges];
+  double w[MaxCharges];
+  for (int i = 0; i < count; ++i) {
+    toX[i] = charges.X[i] - px;
+    toY[i] = charges.Y[i] - py;
+    double d, c;
+    if (!Distance(toX[i], toY[i], d) || !Cube(d, c) || !Reciprocal(c, w[i])) [[unlikely]] {
+      return ExactTraceStepOfDoubles(charges, px, py, hd, kind, nx, ny);
+    }
+  }
+  double ex = 0.0;
+  double ey = 0.0;
+  for (int i = 0; i < count; ++i) {
+    if (!Accumulate(ex, charges.Q[i], toX[i], w[i], ex) || !Accumulate(ey, charges.Q[i], toY[i], w[i], ey))
+        [[unlikely]] {
+      return ExactTraceStepOfDoubles(charges, px, py, hd, kind, nx, ny);
+    }
+  }
+  double m, ux, uy, fx, fy;
+  if (!Distance(ex, ey, m) || !Quotient(ex, m, ux) || !Quotient(ey, m, uy)) [[unlikely]] {
+    return ExactTraceStepOfDoubles(charges, px, py, hd, kind, nx, ny);
+  }
+  const bool advanced = kind == FieldLine ? Advance(px, hd, ux, fx) && Advance(py, hd, uy, fy)
+                                          : Advance(px, hd, uy, fx) && Advance(py, hd, -ux, fy);
+  if (!advanced) [[unlikely]] return ExactTraceStepOfDoubles(charges, px, py, hd, kind, nx, ny);
+  nx = fx;
+  ny = fy;
+  if (kind == FieldLine) {
+    const int32_t tx = Tenths(fx);
+    const int32_t ty = Tenths(fy);
+    for (int i = 0; i < count; ++i) {
+      if (tx == charges.HitX[i] && ty == charges.HitY[i]) return StepIntoCharge;
+    }
+  }
+  return StepMade;
+}
+
+// Whether an equipotential trace ends as soon as its point comes back exactly to a
+// point it held before with its closure test running; for tests only.
+extern bool TraceEndsOnExactReturn;
+
+// Traces from (x, y) as TraceLine does, reading the step from h at every step and
+// handing every segment to draw(x1, y1, x2, y2).
+template <typename Draw>
+void TraceSegments(const TraceCharges& charges, Real6 start_x, Real6 start_y, TraceKind kind, const Real6& h,
+                   Draw&& draw) {
+  int16_t stepCount = 0;
+  double x = start_x.AsDouble();
+  double y = start_y.AsDouble();
+  const int32_t startX = PixelX(x);
+  const int32_t startY = PixelY(y);
+  long segments = 0;
+  bool first = true;
+  // The exact return: from the moment the closure test runs, the next point depends
+  // on the current point alone, so a point held twice repeats the segments between
+  // for ever. Brent's cycle search keeps one point and doubles the span it watches.
+  double heldX = 0.0, heldY = 0.0;
+  bool holding = false;
+  long span = 1;
+  long watched = 0;
+  for (;;) {
+    const int32_t px = PixelX(x);
+    const int32_t py = PixelY(y);
+    if (!(0 < px && px < 620 && 0 < py && py < 342)) return;
+    if (kind == FieldLine) {
+      if (!first) ++stepCount;
+      first = false;
+      if (stepCount == FieldLineStepLimit) return;
+    }
+    double nx, ny;
+    if (TraceStep(charges, x, y, h.AsDouble(), kind, nx, ny) != StepMade) return;
+    const int32_t qx = PixelX(nx);
+    const int32_t qy = PixelY(ny);
+    draw(px, py, qx, qy);
+    x = nx;
+    y = ny;
+    if (kind == Equipotential) {
+      if (stepCount < ClosureMinSteps) {
+        ++stepCount;
+      } else {
+        if (std::abs(startX - qx) < ClosureTolerance && std::abs(startY - qy) < ClosureTolerance) return;
+        if (TraceEndsOnExactReturn) {
+          if (holding && x == heldX && y == heldY) return;
+          if (watched == span) {
+            holding = false;
+            span *= 2;
+            watched = 0;
+          }
+          if (!holding) {
+            heldX = x;
+            heldY = y;
+            holding = true;
+          }
+          ++watched;
+        }
+      }
+      if (++segments == EquipotentialStepLimit) return;
+    }
+  }
+}
