@@ -13,10 +13,10 @@
 #include "platform/graphics_internal.h"
 #include "platform/screen.h"
 
-// The screen's 640 x 350 pixels fill a 4:3 picture, so a pixel is
-// (4 / 3) / (640 / 350) = 0.729 times as high as it is wide... that is, a pixel is
-// taller than wide by 1 / 0.729; a disc of horizontal radius r therefore needs a
-// vertical radius of r x 0.7292 pixels to look round.
+// The window shows the 640 x 350 pixels as a 4:3 picture, so a pixel stands
+// (3 / 4) x (640 / 350) = 1.371 times as high as it is wide. A disc of horizontal
+// radius r therefore needs r x (4 / 3) / (640 / 350) = r x 0.7292 pixels of
+// vertical radius to look round.
 const int AspectRatio = 7292;
 
 namespace graphics_internal {

@@ -100,11 +100,16 @@ long StrokeAdvance(const StrokeFontData& font, const std::string& text) {
   return units;
 }
 
+// The rows from the top line down to the lowest descender, both included.
+long StrokeHeight(const StrokeFontData& font, StrokeScale scale) {
+  return RoundDiv(static_cast<long>(font.bottom - font.top) * scale.numerator, scale.denominator) + 1;
+}
+
 void DrawStrokeText(int x, int y, const std::string& text) {
   const StrokeFontData& font = *StrokeFont(State.font);
   const StrokeScale scale = StrokeFontScale(State.font, State.charSize);
   const long width = RoundDiv(StrokeAdvance(font, text) * scale.numerator, scale.denominator);
-  const long height = RoundDiv(static_cast<long>(font.bottom - font.top) * scale.numerator, scale.denominator);
+  const long height = StrokeHeight(font, scale);
   Placement place = Place(x, y, width, height);
   if (State.vertical == BottomText && State.direction != VertDir) {
     // At the bottom the baseline stands on y.
@@ -148,9 +153,9 @@ void ResetFontAvailability() {
 }  // namespace graphics_internal
 
 // TriplexFont at size 4 draws one pixel per font unit: its capitals stand 21 pixels
-// high and a line (accents to descenders) takes 32. SmallFont at size 6 draws 3/7
-// of a pixel per unit: a line takes 14 pixels, so lines 15 pixels apart do not
-// touch. Both grow linearly with the size.
+// high and a line (accents to descenders) takes 33 rows. SmallFont at size 6 draws
+// 3/7 of a pixel per unit: capitals 9 pixels, a line 15 rows, so lines 15 pixels
+// apart do not touch. Both grow linearly with the size.
 StrokeScale StrokeFontScale(uint16_t font, uint16_t size) {
   if (font == TriplexFont) return {size, 4};
   return {size, 14};
@@ -212,7 +217,7 @@ int TextHeight(const std::string& text) {
   if (State.font == DefaultFont) return 8 * State.charSize;
   const StrokeFontData& font = *StrokeFont(State.font);
   const StrokeScale scale = StrokeFontScale(State.font, State.charSize);
-  return static_cast<int>(RoundDiv(static_cast<long>(font.bottom - font.top) * scale.numerator, scale.denominator));
+  return static_cast<int>(StrokeHeight(font, scale));
 }
 
 void DrawConsoleChar(int column, int row, uint8_t byte, uint8_t colour) {

@@ -166,6 +166,7 @@ TEST_F(TextTest, MenuItemsFitTheBoxAndTheirFifteenPixelRows) {
   }
   // Whatever the letters, a line takes at most 15 pixels: accents, capitals, descenders.
   EXPECT_LE(TextHeight("A"), 15);
+  EXPECT_GE(TextHeight("A"), 12);
   const Box all = InkOf(10, 100, Cp("ЁЙЩДЦрусф|gjpqy"));
   EXPECT_GE(all.top, 100);
   EXPECT_LE(all.bottom, 114);
@@ -223,6 +224,26 @@ TEST_F(TextTest, EveryCyrillicLetterHasItsOwnGlyphInEveryFont) {
         for (int x = 90; x < 150; ++x) image.push_back(Screen[y][x]);
       const auto [it, fresh] = seen.emplace(image, b);
       EXPECT_TRUE(fresh) << "font " << style.font << ": byte " << b << " looks like byte " << it->second;
+    }
+  }
+}
+
+// No glyph of any font reaches out of the box that TextWidth and TextHeight give.
+TEST_F(TextTest, EveryGlyphStaysInsideItsTextBox) {
+  struct Style {
+    uint16_t font, size;
+  };
+  for (const Style style : {Style{DefaultFont, 1}, Style{SmallFont, 6}, Style{SmallFont, 1}, Style{TriplexFont, 4},
+                            Style{TriplexFont, 10}}) {
+    SetTextStyle(style.font, HorizDir, style.size);
+    for (int b = 1; b < 256; ++b) {
+      const std::string glyph(1, static_cast<char>(b));
+      const Box ink = InkOf(20, 20, glyph);
+      if (ink.Empty()) continue;
+      EXPECT_GE(ink.left, 20) << "font " << style.font << " size " << style.size << " byte " << b;
+      EXPECT_LE(ink.right, 20 + TextWidth(glyph)) << "font " << style.font << " size " << style.size << " byte " << b;
+      EXPECT_GE(ink.top, 20) << "font " << style.font << " size " << style.size << " byte " << b;
+      EXPECT_LE(ink.bottom, 20 + TextHeight(glyph) - 1) << "font " << style.font << " size " << style.size << " byte " << b;
     }
   }
 }
@@ -299,6 +320,23 @@ TEST_F(TextTest, ConsoleCellsAreEightByFourteenAndNotLogged) {
   DrawConsoleChar(79, 24, 'A', 7);  // the last cell, cut by the bottom edge
   DrawConsoleChar(80, 25, 'A', 7);  // off the screen
   EXPECT_TRUE(CallLogLines().empty());
+}
+
+TEST_F(TextTest, VerticalTextRunsUpwards) {
+  SetTextStyle(DefaultFont, 1, 1);
+  const Box up = InkOf(100, 100, "HI");
+  EXPECT_LE(up.Width(), 8);
+  EXPECT_GT(up.Height(), 8);
+  EXPECT_LE(up.Height(), 16);
+  EXPECT_GE(up.left, 100);
+  EXPECT_GE(up.top, 100);
+  // The first letter is the lower one: H alone lies in the lower cell.
+  const Box first = InkOf(100, 100, "H ");
+  EXPECT_GE(first.top, 108);
+  SetTextStyle(SmallFont, 1, 6);
+  const Box stroke = InkOf(100, 100, Cp("МЕНЮ"));
+  EXPECT_GT(stroke.Height(), stroke.Width());
+  EXPECT_EQ(CallLogLines().front(), "SetTextStyle 0 1 1");
 }
 
 TEST_F(TextTest, StyleAndJustificationOutsideTheirRangesAreHandledSafely) {

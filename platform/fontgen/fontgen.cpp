@@ -11,6 +11,7 @@
 // alphabetical one, for the capital short I), the rest composed here.
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -231,6 +232,19 @@ std::vector<Glyph> ReadJhf(const std::string& path) {
       }
     }
     if (!stroke.empty()) g.strokes.push_back(stroke);
+    // A glyph whose bounds do not hold its strokes (the triplex J says "JJ") gets
+    // bounds around them, with the usual two units to spare on each side.
+    for (const Stroke& s : g.strokes) {
+      for (const Point& p : s) {
+        if (p.x < g.left || p.x > g.right) {
+          int lo = p.x, hi = p.x;
+          for (const Stroke& t : g.strokes)
+            for (const Point& q : t) lo = std::min(lo, q.x), hi = std::max(hi, q.x);
+          g.left = std::min(g.left, lo - 2);
+          g.right = std::max(g.right, hi + 2);
+        }
+      }
+    }
     glyphs.push_back(g);
   }
   if (glyphs.size() < 95) Fail(path + ": expected the 95 printable ASCII glyphs");
