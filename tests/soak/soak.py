@@ -115,7 +115,7 @@ class Generator:
             self.emit("key %d" % r.randint(0, 255))
         elif pick < 0.75:
             self.emit("key %s" % r.choice(KEY_NAMES))
-        elif pick < 0.98:
+        elif pick < 0.998:
             n = r.randint(1, 12)
             self.emit("type " + "".join(r.choice(TYPE_CHARS) for _ in range(n)))
         else:
@@ -134,7 +134,7 @@ class Generator:
     def noise(self):
         r = self.r
         for _ in range(r.choice([0, 0, 0, 1, 1, 2])):
-            if r.random() < 0.45:
+            if r.random() < 0.3:
                 self.noise_key()
             else:
                 self.noise_mouse()
@@ -152,7 +152,7 @@ class Generator:
                 self.emit("key %d" % r.randint(0, 255))
             if r.random() < 0.1:
                 self.noise_mouse()
-        if r.random() < 0.01:
+        if r.random() < 0.005:
             self.emit("break")
         self.emit("key enter")
 
@@ -240,7 +240,7 @@ class Generator:
                 self.emit("key space")
             else:
                 self.emit("type " + wrong)
-        elif pick < 0.97:
+        elif pick < 0.99:
             self.noise_key()
         else:
             self.emit("break")
@@ -265,7 +265,7 @@ class Generator:
         while not self.full():
             self.menu_button()
             self.noise()
-            item = r.choices([1, 2, 3, 4, 0], weights=[14, 40, 40, 0.6, 5])[0]
+            item = r.choices([1, 2, 3, 4, 0], weights=[14, 40, 40, 0.3, 5])[0]
             self.pick(item)
             if item in (2, 3):
                 if self.password and r.random() < 0.97:
@@ -290,9 +290,24 @@ def random_password(r):
     return "".join(r.choice(PASSWORD_CHARS) for _ in range(n))
 
 
+# Calls that show a run reached a screen.
+SCREEN_MARKS = {
+    "editor": b'OutTextXY 320 0 "\xd0\xa0\xd0\xb5\xd0\xb4',          # "Редактор" header
+    "field_lines": b'OutTextXY 320 0 "\xd0\xa1\xd0\xb8\xd0\xbb',     # "Силовые линии"
+    "equipotentials": b'OutTextXY 320 0 "\xd0\xad\xd0\xba\xd0\xb2',  # "Эквипотенциальные"
+    "menu": b'OutTextXY 206 182 ',
+    "password_prompt": b'OutTextXY 153 167 ',
+    "asterisk": b'OutTextXY 235 167 "*"',
+    "siren": b"Tone 300",
+    "left_program": b"CloseGraph",
+}
+
+
 def scan_log(path):
     """Counts log lines, Line calls, the longest connected chain of Line calls and
-    the longest run of Line calls between other calls."""
+    the longest run of Line calls between other calls, and which screens were
+    reached."""
+    reached = set()
     lines = calls = 0
     longest_chain = longest_run = 0
     chain = run = 0
@@ -318,7 +333,10 @@ def scan_log(path):
                 run = 0
                 chain = 0
                 last_end = None
-    return lines, calls, longest_chain, longest_run
+                for name, mark in SCREEN_MARKS.items():
+                    if raw.startswith(mark):
+                        reached.add(name)
+    return lines, calls, longest_chain, longest_run, reached
 
 
 def check_png(path):
@@ -345,11 +363,13 @@ def plan_run(args, index):
     if r.random() < 0.05:
         extra = ["".join(r.choice(PASSWORD_CHARS) for _ in range(r.randint(1, 5)))]
     no_graphics = r.random() < 0.01
-    return seed, events, password, extra, no_graphics
+    # A small heap now and then: the pop-ups' blocks may not fit (run-time error 203).
+    heap_limit = r.choice([0, 100, 5000, 20000, 40000]) if r.random() < 0.01 else None
+    return seed, events, password, extra, no_graphics, heap_limit
 
 
 def run_one(args, index):
-    seed, events, password, extra, no_graphics = plan_run(args, index)
+    seed, events, password, extra, no_graphics, heap_limit = plan_run(args, index)
     lines = Generator(seed, events, password).session()
     argv_tail = ([password] if password else []) + (extra if password else [])
 
@@ -360,9 +380,12 @@ def run_one(args, index):
     with open(script, "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
     cmd = [args.replay, "--script", script, "--snapshot", png, "--log", log]
+    options = []
     if no_graphics:
-        cmd.append("--no-graphics")
-    cmd += ["--"] + argv_tail
+        options.append("--no-graphics")
+    if heap_limit is not None:
+        options += ["--heap-limit", str(heap_limit)]
+    cmd += options + ["--"] + argv_tail
     start = time.monotonic()
     problem = None
     status = None
@@ -379,14 +402,17 @@ def run_one(args, index):
     wall = time.monotonic() - start
 
     allowed = {1} if no_graphics else set(OK_STATUSES)
+    if heap_limit is not None and not no_graphics:
+        allowed.add(203)
     if problem is None:
         if status not in allowed:
             problem = "exit status %s" % status
         elif any(mark in stderr for mark in SANITIZER_MARKS):
             problem = "sanitizer report"
     log_lines = calls = chain = stretch = 0
+    reached = set()
     if problem is None and os.path.exists(log):
-        log_lines, calls, chain, stretch = scan_log(log)
+        log_lines, calls, chain, stretch, reached = scan_log(log)
     if problem is None and not no_graphics:
         problem = check_png(png)
 
@@ -396,7 +422,7 @@ def run_one(args, index):
         kept = os.path.join(args.failures, "run-%d-%d.txt" % (args.seed, index))
         replay = " ".join(shlex.quote(a) for a in
                           ["fieldlines-replay", "--script", kept]
-                          + (["--no-graphics"] if no_graphics else []) + ["--"] + argv_tail)
+                          + options + ["--"] + argv_tail)
         with open(kept, "w", encoding="utf-8") as f:
             f.write("# soak failure: %s\n# replay: %s\n" % (problem, replay))
             for err in stderr.splitlines()[:40]:
@@ -409,7 +435,7 @@ def run_one(args, index):
         "kept": kept, "wall": wall, "log_lines": log_lines, "line_calls": calls,
         "longest_trace": chain, "longest_stretch": stretch,
         "trace_seconds": chain * per_step, "stretch_seconds": stretch * per_step,
-        "password": bool(password),
+        "password": bool(password), "reached": sorted(reached),
     }
 
 
@@ -418,7 +444,7 @@ def main():
     p.add_argument("--replay", required=True, help="the fieldlines-replay program")
     p.add_argument("--events", type=int, default=3000, help="events in all runs together")
     p.add_argument("--min-events", type=int, default=40)
-    p.add_argument("--max-events", type=int, default=600)
+    p.add_argument("--max-events", type=int, default=1500)
     p.add_argument("--seed", type=int, default=1)
     p.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 1))
     p.add_argument("--timeout", type=float, default=120.0, help="seconds per run")
@@ -426,6 +452,8 @@ def main():
     p.add_argument("--tmp", default=None, help="directory for the runs' files")
     p.add_argument("--json", default=None, help="write the figures here as well")
     args = p.parse_args()
+    args.replay = os.path.abspath(args.replay)
+    args.failures = os.path.abspath(args.failures)
     if not os.access(args.replay, os.X_OK):
         print("soak: %s is not an executable" % args.replay, file=sys.stderr)
         return 2
@@ -474,6 +502,8 @@ def main():
         "wall_per_run_median": round(walls[len(walls) // 2], 4),
         "wall_per_run_max": round(walls[-1], 4),
         "runs_with_password": sum(1 for res in results if res["password"]),
+        "runs_reaching": {name: sum(1 for res in results if name in res["reached"])
+                          for name in SCREEN_MARKS},
         "elapsed_seconds": round(elapsed, 1),
         "jobs": args.jobs,
         "seed": args.seed,
@@ -490,6 +520,8 @@ def main():
     print("soak: wall time per run mean %.3f s, median %.3f s, max %.3f s" %
           (figures["wall_per_run_mean"], figures["wall_per_run_median"],
            figures["wall_per_run_max"]))
+    print("soak: runs reaching %s" % ", ".join(
+        "%s %d" % (k, v) for k, v in figures["runs_reaching"].items()))
     print("soak: %d failing runs%s" % (len(failures), (", kept in " + args.failures)
                                         if failures else ""))
     if args.json:

@@ -23,9 +23,11 @@ import argparse
 import ctypes
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 SKIP = 77
@@ -125,8 +127,11 @@ class Session:
         self.xdo("windowfocus", str(self.window))
 
     def xdo(self, *args, check=True):
-        res = subprocess.run(["xdotool"] + list(args), env=self.display.env,
-                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=20)
+        try:
+            res = subprocess.run(["xdotool"] + list(args), env=self.display.env,
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=20)
+        except subprocess.TimeoutExpired:
+            raise Failure("xdotool %s: no answer within 20 s" % " ".join(args))
         if check and res.returncode != 0:
             raise Failure("xdotool %s: %s" % (" ".join(args), res.stderr.decode().strip()))
         return res.stdout.decode()
@@ -219,8 +224,9 @@ class Session:
             raise Failure("the program ended with %d: %s" % (code, self.output()))
         return code
 
-    def screenshot_colours(self):
-        """The set of colours in the window's picture (ImageMagick's import)."""
+    def screenshot_colours(self, counts=False):
+        """The set of colours in the window's picture (ImageMagick's import); with
+        counts, how many sampled pixels are white."""
         if shutil.which("import") is None:
             return None
         res = subprocess.run(["import", "-window", str(self.window), "-depth", "8", "ppm:-"],
@@ -232,10 +238,38 @@ class Session:
         # P6\nW H\n255\n then RGB bytes
         fields = data.split(maxsplit=4)
         pixels = fields[4]
+        if counts:
+            return pixels.count(b"\xff\xff\xff")
         colours = set()
         for i in range(0, len(pixels) - 2, 3 * 3):
             colours.add(pixels[i:i + 3])
         return colours
+
+    def screenshot(self):
+        """(width, height, RGB bytes) of the window's picture, or None."""
+        if shutil.which("import") is None:
+            return None
+        res = subprocess.run(["import", "-window", str(self.window), "-depth", "8", "ppm:-"],
+                             env=self.display.env, stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL, timeout=30)
+        if res.returncode != 0 or not res.stdout.startswith(b"P6"):
+            return None
+        fields = res.stdout.split(maxsplit=4)
+        return int(fields[1]), int(fields[2]), fields[4]
+
+    def glyph_at(self, column, row, colour):
+        """Whether pixels of colour lie within 3 screen pixels of node (column, row)."""
+        shot = self.screenshot()
+        if shot is None:
+            return None
+        w, h, pixels = shot
+        cx, cy = self.to_window(20 * column, 18 * row)
+        x0, y0 = self.to_window(20 * column - 3, 18 * row - 3)
+        for y in range(max(0, y0), min(h, 2 * cy - y0 + 1)):
+            for x in range(max(0, x0), min(w, 2 * cx - x0 + 1)):
+                if pixels[3 * (y * w + x):3 * (y * w + x) + 3] == colour:
+                    return True
+        return False
 
     def expect_picture(self, what):
         """The editor's picture is in the window: its grey grid and a light red +1 glyph."""
@@ -257,10 +291,70 @@ class Session:
 
 
 def many_charges(s):
-    """A crowded arrangement whose fan takes a while: strong charges of both signs."""
-    for i, (c, r) in enumerate([(6, 5), (10, 9), (14, 5), (18, 13), (22, 9), (26, 5),
-                                (8, 15), (16, 9), (24, 15), (12, 12)]):
-        s.place(c, r, button=3 if i % 2 == 0 else 1, times=4)
+    """A crowded arrangement whose fan takes a while: 30 charges of strength 4 (960
+    traces), placed in one quick burst of clicks."""
+    chain = []
+    for c in range(6, 28, 4):
+        for r in range(4, 18, 3):
+            wx, wy = s.to_window(20 * c - 5, 18 * r - 4)
+            chain += ["mousemove", "--window", str(s.window), str(wx), str(wy), "sleep", "0.03"]
+            for _ in range(4):
+                chain += ["mousedown", "3", "sleep", "0.03", "mouseup", "3", "sleep", "0.03"]
+    s.xdo(*chain)
+    time.sleep(0.5)
+    if s.proc.poll() is not None:
+        raise Failure("the program ended while charges were placed: %s" % s.output())
+
+
+class Throttle:
+    """Lets the program run only a small share of the time (stopping and continuing it), as
+    on a slow machine, so that a fan lasts long enough to be interrupted."""
+
+    def __init__(self, proc, share=0.04, period=0.1):
+        self.proc, self.share, self.period = proc, share, period
+        self.running = True
+        self.thread = threading.Thread(target=self.loop, daemon=True)
+        self.thread.start()
+
+    def loop(self):
+        while self.running and self.proc.poll() is None:
+            try:
+                os.kill(self.proc.pid, signal.SIGSTOP)
+                time.sleep(self.period * (1 - self.share))
+                os.kill(self.proc.pid, signal.SIGCONT)
+                time.sleep(self.period * self.share)
+            except ProcessLookupError:
+                break
+
+    def stop(self):
+        self.running = False
+        self.thread.join()
+        try:
+            os.kill(self.proc.pid, signal.SIGCONT)
+        except ProcessLookupError:
+            pass
+
+
+def wait_still(s, timeout=60):
+    """Waits until the picture stops changing: the fan is complete."""
+    deadline = time.monotonic() + timeout
+    last = s.screenshot_colours(counts=True)
+    while time.monotonic() < deadline:
+        time.sleep(0.5)
+        now = s.screenshot_colours(counts=True)
+        if now == last:
+            return
+        last = now
+    raise Failure("the picture kept changing for %g s" % timeout)
+
+
+def expect_drawing(s, what):
+    """The picture changes between two looks: the fan is still being drawn."""
+    first = s.screenshot_colours(counts=True)
+    time.sleep(0.4)
+    second = s.screenshot_colours(counts=True)
+    if first is not None and second is not None and first == second:
+        raise Failure("%s: the fan was not being drawn any more" % what)
 
 
 def case_minimize_restore(program, display, x11):
@@ -291,20 +385,28 @@ def case_resize_during_fan(program, display, x11):
         s.leave_title()
         many_charges(s)
         s.open_menu()
-        s.pick(2)  # field lines: the fan starts
-        for w, h in [(800, 600), (1400, 500), (300, 700), (1024, 768), (2000, 1100),
-                     (640, 350), (200, 150), (1280, 960)]:
-            s.xdo("windowsize", str(s.window), str(w), str(h))
-            time.sleep(0.15)
-            if s.proc.poll() is not None:
-                raise Failure("the program ended during the resizes: %s" % s.output())
-        s.leave_through_menu(timeout=120)
+        throttle = Throttle(s.proc)
+        try:
+            s.pick(2)  # field lines: the fan starts
+            time.sleep(0.5)
+            expect_drawing(s, "before the resizes")
+            for w, h in [(800, 600), (1400, 500), (300, 700), (1024, 768), (2000, 1100),
+                         (640, 350), (200, 150), (1280, 960)]:
+                s.xdo("windowsize", str(s.window), str(w), str(h))
+                time.sleep(0.15)
+                if s.proc.poll() is not None:
+                    raise Failure("the program ended during the resizes: %s" % s.output())
+            expect_drawing(s, "after the resizes")
+        finally:
+            throttle.stop()
+        wait_still(s)
+        s.leave_through_menu(timeout=60)
     finally:
         s.kill()
 
 
 def case_focus_loss_held(program, display, x11):
-    other = subprocess.Popen(["xmessage", "-geometry", "+0+0", "another window"],
+    other = subprocess.Popen(["xmessage", "-geometry", "+1300+0", "another window"],
                              env=display.env, stdout=subprocess.DEVNULL,
                              stderr=subprocess.DEVNULL) if shutil.which("xmessage") else None
     s = Session(program, display)
@@ -315,19 +417,32 @@ def case_focus_loss_held(program, display, x11):
         s.move(20 * 14 - 5, 18 * 9 - 4)
         s.xdo("mousedown", "1")
         time.sleep(0.3)
+        found = []
         if other is not None:
-            found = s.xdo("search", "--sync", "--pid", str(other.pid), check=False).split()
-            if found:
-                s.xdo("windowfocus", found[-1], check=False)
-        else:
-            s.xdo("windowfocus", "--sync", "0", check=False)
+            deadline = time.monotonic() + 10
+            while not found and time.monotonic() < deadline:
+                found = s.xdo("search", "--onlyvisible", "--class", "Xmessage",
+                              check=False).split()
+                time.sleep(0.2)
+        if not found:
+            raise Failure("no other window to give the focus to")
+        s.xdo("windowfocus", found[-1])
         time.sleep(0.5)
-        s.xdo("mouseup", "1")
-        time.sleep(0.3)
         s.xdo("windowfocus", str(s.window), check=False)
         time.sleep(0.3)
-        s.expect_picture("after losing the focus")
+        # The left button is still down at the X server, but the program took it as
+        # released when the focus went: a right click now places +1 on a new node
+        # instead of waiting for a release that never comes.
         s.place(16, 9)
+        time.sleep(0.5)
+        placed = s.glyph_at(16, 9, b"\xff\x55\x55")
+        if placed is False:
+            raise Failure("a click after the focus came back placed nothing: the held "
+                          "button still counted as down")
+        s.xdo("mouseup", "1")
+        time.sleep(0.3)
+        s.expect_picture("after losing the focus")
+        s.place(18, 9)
         s.leave_through_menu()
     finally:
         s.kill()
@@ -360,10 +475,15 @@ def case_close_during_fan(program, display, x11):
         s.leave_title()
         many_charges(s)
         s.open_menu()
-        s.pick(2)
-        time.sleep(0.2)
-        x11.send_close(s.window)
-        s.wait_exit(10)
+        throttle = Throttle(s.proc)
+        try:
+            s.pick(2)
+            time.sleep(0.5)
+            expect_drawing(s, "before the close")
+            x11.send_close(s.window)
+            s.wait_exit(10)
+        finally:
+            throttle.stop()
     finally:
         s.kill()
 
