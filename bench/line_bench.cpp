@@ -2,6 +2,7 @@
 // segments and for long clipped ones, the charge disc, a title in the small font.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -45,6 +46,28 @@ void BM_LineShortSegment(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_LineShortSegment);
+
+// The same segments joined into a slowly turning path, as a traced line is.
+void BM_LineTracedPath(benchmark::State& state) {
+  StartGraphics();
+  std::vector<Segment> segments(4096);
+  double x = 320, y = 175, angle = 0;
+  for (Segment& s : segments) {
+    angle += 0.01;
+    const double nx = x + 2.0 * std::cos(angle), ny = y + 1.8 * std::sin(angle);
+    s = {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), static_cast<int>(std::lround(nx)),
+         static_cast<int>(std::lround(ny))};
+    x = nx;
+    y = ny;
+  }
+  size_t i = 0;
+  for (auto _ : state) {
+    const Segment& s = segments[i++ & 4095];
+    Line(s.x1, s.y1, s.x2, s.y2);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LineTracedPath);
 
 void BM_LineAcrossTheScreen(benchmark::State& state) {
   StartGraphics();

@@ -22,13 +22,9 @@ const int AspectRatio = 7292;
 namespace graphics_internal {
 
 DrawState State;
+bool GraphicsStarted = false;
 
-namespace {
-bool started = false;
-}  // namespace
-
-void RequireGraphics() {
-  if (started) return;
+void GraphicsNotInitialized() {
   WriteText("BGI Error: Graphics not initialized (use InitGraph)\n");
   EndProgram(1);
 }
@@ -51,23 +47,26 @@ void ResetDrawState() {
 
 namespace {
 
-using Wide = __int128;
-
 // Division rounding toward minus infinity and toward plus infinity.
-Wide FloorDiv(Wide a, Wide b) {
-  Wide q = a / b;
+template <typename Int>
+Int FloorDiv(Int a, Int b) {
+  Int q = a / b;
   if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
   return q;
 }
-Wide CeilDiv(Wide a, Wide b) { return -FloorDiv(-a, b); }
+template <typename Int>
+Int CeilDiv(Int a, Int b) {
+  return -FloorDiv<Int>(-a, b);
+}
 
 // A line along its major axis: the major coordinate runs from a0 up to a0 + da, the
 // minor one starts at b0 and moves by sb (+1, -1 or 0) whenever the exact line
 // (rounded half up in the direction of travel) says so: offset m(k) =
 // floor((2 k db + da) / (2 da)). Only the part with a in [0, aMax] and b in
 // [0, bMax] is drawn; `plot(a, b)` gets the pixels. Drawing always starts at the
-// lower end of the major axis, so both ends give the same pixels.
-template <typename Plot>
+// lower end of the major axis, so both ends give the same pixels. Int holds the
+// products of the clipping (64 bits for coordinates below 2^29, else 128).
+template <typename Int, typename Plot>
 void DrawMajor(long a0, long b0, long da, long db, int sb, long aMax, long bMax, Plot plot) {
   long kLow = 0, kHigh = da;
   kLow = std::max(kLow, -a0);
@@ -87,18 +86,18 @@ void DrawMajor(long a0, long b0, long da, long db, int sb, long aMax, long bMax,
   } else {
     // m(k) >= M  <=>  k >= (2 da M - da) / (2 db).
     if (mLow > 0) {
-      const Wide k = CeilDiv(Wide(2) * da * mLow - da, Wide(2) * db);
-      if (k > kLow) kLow = static_cast<long>(std::min<Wide>(k, Wide(da) + 1));
+      const Int k = CeilDiv<Int>(Int(2) * da * mLow - da, Int(2) * db);
+      if (k > kLow) kLow = static_cast<long>(std::min<Int>(k, Int(da) + 1));
     }
     // m(k) <= M  <=>  k < (2 da (M + 1) - da) / (2 db).
-    const Wide limit = Wide(2) * da * (Wide(mHigh) + 1) - da;
-    const Wide k = CeilDiv(limit, Wide(2) * db) - 1;
-    if (k < kHigh) kHigh = static_cast<long>(std::max<Wide>(k, Wide(-1)));
+    const Int limit = Int(2) * da * (Int(mHigh) + 1) - da;
+    const Int k = CeilDiv<Int>(limit, Int(2) * db) - 1;
+    if (k < kHigh) kHigh = static_cast<long>(std::max<Int>(k, Int(-1)));
   }
   if (kLow > kHigh) return;
-  const Wide twoDa = Wide(2) * da;
-  const Wide numerator = Wide(2) * kLow * db + da;
-  long m = static_cast<long>(FloorDiv(numerator, twoDa));
+  const Int twoDa = Int(2) * da;
+  const Int numerator = Int(2) * kLow * db + da;
+  long m = static_cast<long>(FloorDiv<Int>(numerator, twoDa));
   long e = static_cast<long>(numerator - twoDa * m);  // 0 <= e < 2 da
   const long twoDaL = 2 * da, twoDb = 2 * db;
   long a = a0 + kLow;
@@ -113,6 +112,18 @@ void DrawMajor(long a0, long b0, long da, long db, int sb, long aMax, long bMax,
     }
   }
 }
+
+template <typename Plot>
+void DrawMajorAnySize(long a0, long b0, long da, long db, int sb, long aMax, long bMax, Plot plot) {
+  constexpr long Small = 1L << 29;
+  if (std::labs(a0) < Small && std::labs(b0) < Small && da < Small && db < Small) {
+    DrawMajor<long>(a0, b0, da, db, sb, aMax, bMax, plot);
+  } else {
+    DrawMajor<__int128>(a0, b0, da, db, sb, aMax, bMax, plot);
+  }
+}
+
+[[gnu::noinline]] void DrawClippedLine(int x1, int y1, int x2, int y2, uint8_t color);
 
 }  // namespace
 
@@ -167,6 +178,13 @@ void DrawLine(int x1, int y1, int x2, int y2, uint8_t color) {
     }
     return;
   }
+  DrawClippedLine(x1, y1, x2, y2, color);
+}
+
+namespace {
+
+// A line with an end off the screen: clipped by arithmetic, whatever its length.
+void DrawClippedLine(int x1, int y1, int x2, int y2, uint8_t color) {
   long lx1 = x1, ly1 = y1, lx2 = x2, ly2 = y2;
   const long adx = std::labs(lx2 - lx1), ady = std::labs(ly2 - ly1);
   if (adx >= ady) {
@@ -179,7 +197,7 @@ void DrawLine(int x1, int y1, int x2, int y2, uint8_t color) {
       if (lx1 >= 0 && lx1 < ScreenWidth && ly1 >= 0 && ly1 < ScreenHeight) Screen[ly1][lx1] = color;
       return;
     }
-    DrawMajor(lx1, ly1, adx, ady, sb, ScreenWidth - 1, ScreenHeight - 1,
+    DrawMajorAnySize(lx1, ly1, adx, ady, sb, ScreenWidth - 1, ScreenHeight - 1,
               [color](long a, long b) { Screen[b][a] = color; });
   } else {
     if (ly2 < ly1) {
@@ -187,10 +205,12 @@ void DrawLine(int x1, int y1, int x2, int y2, uint8_t color) {
       std::swap(ly1, ly2);
     }
     const int sb = lx2 > lx1 ? 1 : (lx2 < lx1 ? -1 : 0);
-    DrawMajor(ly1, lx1, ady, adx, sb, ScreenHeight - 1, ScreenWidth - 1,
+    DrawMajorAnySize(ly1, lx1, ady, adx, sb, ScreenHeight - 1, ScreenWidth - 1,
               [color](long a, long b) { Screen[a][b] = color; });
   }
 }
+
+}  // namespace
 
 }  // namespace graphics_internal
 
@@ -269,16 +289,16 @@ void InitGraph(int16_t& driver, int16_t& mode, const std::string& path) {
   (void)path;
   LogCall("InitGraph %d %d", driver, mode);
   ResetDrawState();
-  started = BackendOpenDisplay();
-  if (!started) return;
+  GraphicsStarted = BackendOpenDisplay();
+  if (!GraphicsStarted) return;
   std::fill(&Screen[0][0], &Screen[0][0] + ScreenWidth * ScreenHeight, uint8_t(0));
   ScreenChanged();
 }
 
 void CloseGraph() {
   LogCall("CloseGraph");
-  if (!started) return;
-  started = false;
+  if (!GraphicsStarted) return;
+  GraphicsStarted = false;
   BackendCloseDisplay();
 }
 
@@ -387,10 +407,10 @@ void PieSlice(int x, int y, int startAngle, int endAngle, int radius) {
   ScreenChanged();
 }
 
-bool GraphicsActive() { return started; }
+bool GraphicsActive() { return GraphicsStarted; }
 
 void ResetGraphics() {
-  started = false;
+  GraphicsStarted = false;
   ResetDrawState();
   ResetFontAvailability();
   std::fill(&Screen[0][0], &Screen[0][0] + ScreenWidth * ScreenHeight, uint8_t(0));

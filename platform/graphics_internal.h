@@ -18,8 +18,14 @@ struct DrawState {
 
 extern DrawState State;
 
+// Whether graphics are started.
+extern bool GraphicsStarted;
+// Writes the graphics error and ends the program.
+[[noreturn]] void GraphicsNotInitialized();
 // Ends the program with the graphics error unless graphics are started.
-void RequireGraphics();
+inline void RequireGraphics() {
+  if (!GraphicsStarted) GraphicsNotInitialized();
+}
 // The screen changed: bumps ScreenGeneration and tells the backend.
 void ScreenChanged();
 // A one-pixel line in colour, both ends included, clipped to the screen; not logged.
