@@ -191,3 +191,29 @@ TEST_F(ConsoleTest, LoggingOffRecordsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CallLog, TheRunnersLogGoesToTheFileOnlyAndLongLinesStayWhole) {
+  const std::string path = ::testing::TempDir() + "/call_log_test.log";
+  CallLogClear();
+  ASSERT_TRUE(CallLogStartFileOnly(path.c_str()));
+  const std::string longText(2000, 'x');
+  LogCall("Line %d %d %d %d", 1, 2, 3, 4);
+  LogCall("OutTextXY %d %d \"%s\"", 5, 6, longText.c_str());
+  CallLogStop();
+  EXPECT_TRUE(CallLogLines().empty()) << "nothing kept in memory";
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  ASSERT_NE(file, nullptr);
+  std::string text;
+  char buffer[4096];
+  size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+  std::fclose(file);
+  std::remove(path.c_str());
+  EXPECT_EQ(text, "Line 1 2 3 4\nOutTextXY 5 6 \"" + longText + "\"\n");
+  EXPECT_FALSE(CallLogStartFileOnly("/nonexistent/dir/x.log"));
+  EXPECT_FALSE(CallLogEnabled());
+}
+
+}  // namespace
