@@ -67,6 +67,7 @@ class Generator:
         self.password = password
         self.lines = []
         self.charges = 0
+        self.targets = []  # pixels worth a click: midpoints of symmetric charges
 
     # --- primitives -------------------------------------------------------------
     def full(self):
@@ -173,8 +174,51 @@ class Generator:
         if b != 1:
             self.charges += 1
 
+    def press_node(self, c, row, b, times):
+        x, y = 20 * c - 5, 18 * row - 4
+        for _ in range(times):
+            self.mouse(x, y, b)
+            self.mouse(x, y, 0)
+
+    def structured(self):
+        """An arrangement with symmetries (pairs, rows, grids of equal or opposite
+        charges) and the pixels where their fields cancel or lines swing: midpoints
+        between charges and the nodes themselves."""
+        r = self.r
+        kind = r.choice(["pair", "row", "grid", "dipole", "ring"])
+        q = r.randint(1, 4)
+        b = r.choice([1, 2])
+        nodes = []
+        if kind == "pair" or kind == "dipole":
+            c, row, d = r.randint(2, 26), r.randint(2, 18), r.randint(1, 4)
+            nodes = [(c, row, b), (c + d, row, b if kind == "pair" else 3 - b)]
+        elif kind == "row":
+            row, d = r.randint(2, 18), r.randint(1, 3)
+            nodes = [(c, row, b) for c in range(2, 31, d)]
+        elif kind == "grid":
+            d, e = r.randint(2, 5), r.randint(2, 5)
+            alt = r.random() < 0.5
+            nodes = [(c, row, (3 - b) if alt and (c + row) % 2 else b)
+                     for c in range(2, 31, d) for row in range(2, 19, e)]
+        else:
+            c0, r0, k = r.randint(8, 24), r.randint(6, 14), r.randint(2, 5)
+            nodes = [(c0 + dc, r0 + dr, b) for dc, dr in
+                     [(k, 0), (-k, 0), (0, k), (0, -k)] if 2 <= c0 + dc <= 30 and 2 <= r0 + dr <= 18]
+        self.mouse(0, 0, 0)  # a release first: a button held on entry is no press
+        for c, row, mask in nodes[:34]:
+            self.press_node(c, row, mask, q)
+            self.charges += 1
+        for (c1, r1, _), (c2, r2, _) in zip(nodes, nodes[1:]):
+            self.targets.append((10 * (c1 + c2), 9 * (r1 + r2)))
+        for c, row, _ in nodes[:6]:
+            self.targets.append((20 * c, 18 * row))
+
     def editor(self):
         r = self.r
+        if r.random() < 0.25:
+            self.structured()
+            if r.random() < 0.5:
+                return
         pick = r.random()
         if pick < 0.55:
             n = r.randint(1, 4)
@@ -249,7 +293,10 @@ class Generator:
         r = self.r
         for _ in range(r.choice([0, 1, 1, 2, 3, 5])):
             x, y = self.anywhere()
-            if r.random() < 0.1:  # exactly on a node: a start on a charge
+            if self.targets and r.random() < 0.4:  # where the fields cancel
+                x, y = r.choice(self.targets)
+                x, y = min(639, x + r.choice([0, 0, 0, 1, -1])), min(349, y + r.choice([0, 0, 1]))
+            elif r.random() < 0.1:  # exactly on a node: a start on a charge
                 x, y = 20 * r.randint(2, 30), 18 * r.randint(2, 18)
             b = self.mask()
             self.hold(x, y, b, 1, 3)
@@ -261,6 +308,8 @@ class Generator:
     def session(self):
         r = self.r
         self.title()
+        if r.random() < 0.5:
+            self.mouse(0, 0, 0)
         self.editor()
         while not self.full():
             self.menu_button()
@@ -451,6 +500,8 @@ def main():
     p.add_argument("--failures", default="soak-failures", help="where failing scripts go")
     p.add_argument("--tmp", default=None, help="directory for the runs' files")
     p.add_argument("--json", default=None, help="write the figures here as well")
+    p.add_argument("--keep-longest", default=None,
+                   help="write the session with the longest trace here")
     args = p.parse_args()
     args.replay = os.path.abspath(args.replay)
     args.failures = os.path.abspath(args.failures)
@@ -524,6 +575,18 @@ def main():
         "%s %d" % (k, v) for k, v in figures["runs_reaching"].items()))
     print("soak: %d failing runs%s" % (len(failures), (", kept in " + args.failures)
                                         if failures else ""))
+    # The session with the longest trace, to replay and look at.
+    if args.keep_longest and by_trace["longest_trace"]:
+        seed, events, password, extra, no_graphics, heap_limit = plan_run(args, by_trace["index"])
+        lines = Generator(seed, events, password).session()
+        with open(args.keep_longest, "w", encoding="utf-8") as f:
+            f.write("# soak run %d of seed %d: longest trace %d steps\n# replay: %s\n" % (
+                by_trace["index"], args.seed, by_trace["longest_trace"],
+                " ".join(shlex.quote(a) for a in ["fieldlines-replay", "--script",
+                                                  args.keep_longest, "--"]
+                         + ([password] + extra if password else []))))
+            f.write("\n".join(lines) + "\n")
+        figures["longest_trace_script"] = args.keep_longest
     if args.json:
         with open(args.json, "w") as f:
             json.dump(figures, f, indent=2)
