@@ -47,7 +47,7 @@ class FieldTest : public PlatformTest {
   static std::vector<Segment> Lines() {
     std::vector<Segment> lines;
     for (const std::string& line : CallLogLines()) {
-      Segment s;
+      Segment s{};
       if (std::sscanf(line.c_str(), "Line %d %d %d %d", &s[0], &s[1], &s[2], &s[3]) == 4) lines.push_back(s);
     }
     return lines;

@@ -1,0 +1,63 @@
+// Whole pictures pinned by the hash of their draw log: a fan, and clicks of both
+// kinds on a mixed arrangement. The same hashes in every build type show that the
+// traced lines do not depend on the optimiser.
+#include <gtest/gtest.h>
+
+#include "tests/field_test_support.h"
+
+namespace {
+
+class DrawLogHashTest : public FieldTest {
+ protected:
+  void Mixed() { Charges({{8, 5, 2}, {14, 9, -3}, {22, 6, 1}, {18, 14, -1}, {26, 12, 4}, {10, 15, -2}}); }
+  uint64_t FanHash(int threads) {
+    Script("mouse 100 100 0\n");
+    FanThreads = threads;
+    StepLength = 0.1L;
+    SetColor(15);
+    CallLogClear();
+    DrawFieldLineFan();
+    return LogHash(CallLogLines());
+  }
+  // Clicks as the drawing modes make them: both ways from the clicked pixel.
+  uint64_t ClicksHash(TraceKind kind, Extended step, std::initializer_list<std::pair<int, int>> clicks) {
+    StepLength = step;
+    CallLogClear();
+    for (const auto& [x, y] : clicks) {
+      const Real6 gx = Extended(x) / 20, gy = Extended(y) / 18;
+      TraceLine(gx, gy, kind);
+      StepLength = -Extended(StepLength);
+      TraceLine(gx, gy, kind);
+      StepLength = -Extended(StepLength);
+    }
+    EXPECT_GT(Lines().size(), 500u);
+    return LogHash(CallLogLines());
+  }
+};
+
+TEST_F(DrawLogHashTest, FanOfAMixedArrangement) {
+  Mixed();
+  EXPECT_EQ(FanHash(1), 0x702e9cb5f1afe3f6ULL);
+  EXPECT_EQ(FanHash(0), 0x702e9cb5f1afe3f6ULL);
+}
+
+TEST_F(DrawLogHashTest, HeaviestFan) {
+  ResetChargeTable();
+  for (int row = 2; row <= 18; row += 4) {
+    for (int column = 3; column <= 28; column += 5) AddCharge(column, row, 4);
+  }
+  EXPECT_EQ(FanHash(0), 0x99245c5ea7d5c29bULL);
+}
+
+TEST_F(DrawLogHashTest, FieldLineClicksOfAMixedArrangement) {
+  Mixed();
+  EXPECT_EQ(ClicksHash(FieldLine, 0.1L, {{100, 100}, {333, 222}, {250, 30}, {610, 340}, {280, 162}, {517, 91}}), 0x4e9b21fb7b598f36ULL);
+}
+
+TEST_F(DrawLogHashTest, EquipotentialClicksOfAMixedArrangement) {
+  Mixed();
+  EXPECT_EQ(ClicksHash(Equipotential, 0.01L, {{100, 100}, {333, 222}, {250, 30}, {290, 162}, {517, 91}, {180, 280}}),
+            0xe7b127fb1883c402ULL);
+}
+
+}  // namespace

@@ -1,0 +1,316 @@
+// The tracer's double fast path against the plain extended computation, bit for bit:
+// each stored value on its own, and whole steps at random points, along traces, on
+// symmetric arrangements and at the ends of the stored range.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "charges/charge_table.h"
+#include "field/trace_step.h"
+
+namespace {
+
+#ifdef NDEBUG
+constexpr long Scale = 10;  // optimised builds run ten times the cases
+#else
+constexpr long Scale = 1;
+#endif
+
+using namespace fast_step;
+
+// A stored value with a random 40-bit significand and a binary exponent in [lo, hi].
+double RandomStored(std::mt19937_64& random, int lo, int hi) {
+  const uint64_t m = (random() >> 24) | (uint64_t{1} << 39);
+  const int e = lo + static_cast<int>(random() % static_cast<uint64_t>(hi - lo + 1));
+  double v = std::ldexp(static_cast<double>(m), e - 39);
+  if (random() & 1) v = -v;
+  return v;
+}
+// A point coordinate inside the drawing area, as a stored value.
+double RandomCoordinate(std::mt19937_64& random, double high) {
+  std::uniform_real_distribution<double> uniform(0.03, high);
+  return Real6(Extended(uniform(random))).AsDouble();
+}
+double Magnitude(double v) { return std::fabs(v); }
+
+TEST(FastStepOperations, EachStoredValueMatchesTheExtendedComputation) {
+  std::mt19937_64 random(42);
+  const long n = 200000 * Scale;
+  long fast = 0;
+  for (long i = 0; i < n; ++i) {
+    double out;
+    // A charge's offset from a point: exact, at most 50 bits.
+    const double a = static_cast<double>(2 + random() % 29) - RandomCoordinate(random, 31);
+    const double b = static_cast<double>(2 + random() % 17) - RandomCoordinate(random, 19);
+    if (Distance(a, b, out)) {
+      ASSERT_EQ(out, ExactDistance(a, b)) << i;
+    }
+    const double sa = RandomStored(random, -30, 30), sb = RandomStored(random, -30, 30);
+    if (Distance(sa, sb, out)) {
+      ASSERT_EQ(out, ExactDistance(sa, sb)) << i;
+    }
+    const double d = Magnitude(RandomStored(random, -20, 6));
+    if (Cube(d, out)) {
+      ASSERT_EQ(out, ExactCube(d)) << i;
+    }
+    const double c = Magnitude(RandomStored(random, -60, 18));
+    if (Reciprocal(c, out)) {
+      ASSERT_EQ(out, ExactReciprocal(c)) << i;
+    }
+    const double m = Magnitude(sa) + Magnitude(sb);
+    const double stored = Real6(Extended(m)).AsDouble();
+    if (Quotient(sa, stored, out)) {
+      ASSERT_EQ(out, ExactQuotient(sa, stored)) << i;
+    }
+    // Sums, with every degree of cancellation.
+    const double q = static_cast<double>(1 + random() % 4) * ((random() & 1) ? 1 : -1);
+    const double w = Magnitude(RandomStored(random, -15, 12));
+    double sum = RandomStored(random, -25, 25);
+    switch (i % 4) {
+      case 0: {  // nearly the opposite of the term
+        const double t = q * a * w;
+        sum = Real6(-Extended(t) * (1 + std::ldexp(Extended(RandomStored(random, -1, -1)), -static_cast<int>(random() % 45)))).AsDouble();
+        break;
+      }
+      case 1: sum = 0.0; break;
+      default: break;
+    }
+    if (Accumulate(sum, q, a, w, out)) {
+      ++fast;
+      ASSERT_EQ(out, ExactAccumulate(sum, q, a, w)) << i;
+    }
+    if (Accumulate(sum, q, 0.0, w, out)) {
+      ASSERT_EQ(out, ExactAccumulate(sum, q, 0.0, w)) << i;
+    }
+    const double x = RandomCoordinate(random, 31);
+    const double h = (i & 1) ? Real6(0.1L).AsDouble() : -Real6(0.01L).AsDouble();
+    const double u = Real6(Extended(std::uniform_real_distribution<double>(-1, 1)(random))).AsDouble();
+    if (Advance(x, h, u, out)) {
+      ASSERT_EQ(out, ExactAdvance(x, h, u)) << i;
+    }
+    const double near = (i & 1) ? 0.1 : 0.05;  // a point about to leave across x = 0
+    const double xl = Real6(Extended(near) + Extended(RandomStored(random, -30, -8))).AsDouble();
+    if (Advance(xl, -Real6(0.1L).AsDouble(), 1.0, out)) {
+      ASSERT_EQ(out, ExactAdvance(xl, -Real6(0.1L).AsDouble(), 1.0)) << i;
+    }
+  }
+  // The fast path takes nearly every sum.
+  EXPECT_GT(fast, n * 7 / 10);
+}
+
+// Whether the 40-bit rounding of a double value lies within 64 units of a tie.
+bool NearATie(double v) { return ((std::bit_cast<uint64_t>(v) + 64 - 0x1000) & 0x1FFF) <= 128; }
+
+TEST(FastStepOperations, ValuesCrowdedAroundTheTieMatchTheExtendedComputation) {
+  // Only inputs whose double result lies near a tie are kept: there the window
+  // decides between the double and the extended path.
+  std::mt19937_64 random(99);
+  const long n = 20000 * Scale;
+  long kept[6] = {};
+  double out;
+  while (kept[0] < n || kept[1] < n || kept[2] < n || kept[3] < n || kept[4] < n || kept[5] < n) {
+    const double a = static_cast<double>(2 + random() % 29) - RandomCoordinate(random, 31);
+    const double b = static_cast<double>(2 + random() % 17) - RandomCoordinate(random, 19);
+    if (NearATie(std::sqrt(a * a + b * b)) && Distance(a, b, out)) {
+      ++kept[0];
+      ASSERT_EQ(out, ExactDistance(a, b));
+    }
+    const double d = Magnitude(RandomStored(random, -20, 6));
+    if (NearATie(d * d * d) && Cube(d, out)) {
+      ++kept[1];
+      ASSERT_EQ(out, ExactCube(d));
+    }
+    const double c = Magnitude(RandomStored(random, -60, 18));
+    if (NearATie(1.0 / c) && Reciprocal(c, out)) {
+      ++kept[2];
+      ASSERT_EQ(out, ExactReciprocal(c));
+    }
+    const double e = RandomStored(random, -30, 30);
+    const double m = Real6(Extended(Magnitude(e) + Magnitude(RandomStored(random, -30, 30)))).AsDouble();
+    if (NearATie(e / m) && Quotient(e, m, out)) {
+      ++kept[3];
+      ASSERT_EQ(out, ExactQuotient(e, m));
+    }
+    const double q = static_cast<double>(1 + random() % 4) * ((random() & 1) ? 1 : -1);
+    const double w = Magnitude(RandomStored(random, -15, 12));
+    double sum = RandomStored(random, -25, 25);
+    if (random() & 1) sum = Real6(-Extended(q * a * w) * (1 + Extended(RandomStored(random, -8, -1)))).AsDouble();
+    if (NearATie(sum + q * a * w) && Accumulate(sum, q, a, w, out)) {
+      ++kept[4];
+      ASSERT_EQ(out, ExactAccumulate(sum, q, a, w));
+    }
+    const double x = RandomCoordinate(random, 31);
+    const double h = (random() & 1) ? Real6(0.1L).AsDouble() : -Real6(0.01L).AsDouble();
+    const double u = Real6(Extended(std::uniform_real_distribution<double>(-1, 1)(random))).AsDouble();
+    if (NearATie(x + h * u) && Advance(x, h, u, out)) {
+      ++kept[5];
+      ASSERT_EQ(out, ExactAdvance(x, h, u));
+    }
+  }
+}
+
+// Compares one step both ways; false (with a failure) when they differ.
+::testing::AssertionResult SameStep(const TraceCharges& charges, Real6 x, Real6 y, Real6 h, TraceKind kind,
+                                    Real6* next = nullptr) {
+  Real6 ex, ey;
+  const TraceStepResult exact = ExactTraceStep(charges, x, y, h, kind, ex, ey);
+  double fx = 0, fy = 0;
+  const TraceStepResult fast = TraceStep(charges, x.AsDouble(), y.AsDouble(), h.AsDouble(), kind, fx, fy);
+  if (exact != fast) return ::testing::AssertionFailure() << "result " << int(fast) << " for " << int(exact);
+  if (exact == StepMade || exact == StepIntoCharge) {
+    if (fx != ex.AsDouble() || fy != ey.AsDouble()) {
+      return ::testing::AssertionFailure() << "next point " << fx << " " << fy << " for " << ex.AsDouble() << " "
+                                           << ey.AsDouble() << " from " << x.AsDouble() << " " << y.AsDouble();
+    }
+  }
+  if (next != nullptr) {
+    next[0] = ex;
+    next[1] = ey;
+  }
+  return ::testing::AssertionSuccess() << int(exact);
+}
+
+void RandomTable(std::mt19937_64& random, int n) {
+  ResetChargeTable();
+  while (ChargeCount < n) {
+    const int c = MinColumn + static_cast<int>(random() % 29), r = MinRow + static_cast<int>(random() % 17);
+    int q = 1 + static_cast<int>(random() % 4);
+    if (random() & 1) q = -q;
+    if (FindCharge(c, r) == 0) AddCharge(c, r, q);
+  }
+}
+
+const Real6 Steps[] = {Real6(0.1L), Real6(-0.1L), Real6(0.01L), Real6(-0.01L)};
+
+TEST(FastStep, WholeStepsAtRandomPointsMatchThePlainStep) {
+  std::mt19937_64 random(7);
+  TraceCharges charges;
+  long cases = 0;
+  for (int table = 0; table < 40 * Scale; ++table) {
+    RandomTable(random, 1 + table % 30);
+    TakeTraceCharges(charges);
+    for (int k = 0; k < 500; ++k) {
+      Real6 x = RandomCoordinate(random, 30.95), y = RandomCoordinate(random, 18.95);
+      if (k % 5 == 0) x = Extended(ChargeTable.X[1 + random() % ChargeCount]);  // on a charge's column
+      if (k % 7 == 0) y = Extended(ChargeTable.Y[1 + random() % ChargeCount]);  // on its row
+      if (k % 11 == 0) x = Extended(1 + random() % 618) / 20;                   // a clicked pixel
+      const TraceKind kind = (k & 1) ? FieldLine : Equipotential;
+      ASSERT_TRUE(SameStep(charges, x, y, Steps[k % 4], kind)) << "table " << table << " point " << k;
+      ++cases;
+    }
+  }
+  EXPECT_GE(cases, 20000 * Scale);
+}
+
+TEST(FastStep, StepsAlongTracesMatchThePlainStep) {
+  std::mt19937_64 random(11);
+  TraceCharges charges;
+  for (int table = 0; table < 12 * Scale; ++table) {
+    RandomTable(random, 1 + (table * 7) % 30);
+    TakeTraceCharges(charges);
+    for (int start = 0; start < 20; ++start) {
+      Real6 p[2] = {Real6(Extended(1 + random() % 618) / 20), Real6(Extended(1 + random() % 340) / 18)};
+      const TraceKind kind = (start & 1) ? FieldLine : Equipotential;
+      const Real6 h = Steps[start % 4];
+      for (int step = 0; step < 400; ++step) {
+        if (!(0 < Nearest(Extended(p[0]) * 20) && Nearest(Extended(p[0]) * 20) < 620 &&
+              0 < Nearest(Extended(p[1]) * 18) && Nearest(Extended(p[1]) * 18) < 342)) {
+          break;
+        }
+        Real6 next[2];
+        ASSERT_TRUE(SameStep(charges, p[0], p[1], h, kind, next)) << "table " << table << " step " << step;
+        p[0] = next[0];
+        p[1] = next[1];
+      }
+    }
+  }
+}
+
+TEST(FastStep, SymmetricArrangementsAndSpecialPointsMatchThePlainStep) {
+  TraceCharges charges;
+  // Lattices, where sums cancel and offsets are zero all along rows and columns.
+  ResetChargeTable();
+  for (int row = 2; row <= 18; row += 4) {
+    for (int column = 3; column <= 28; column += 5) AddCharge(column, row, (row + column) % 3 == 0 ? -4 : 4);
+  }
+  TakeTraceCharges(charges);
+  for (int px = 1; px < 620; px += 3) {
+    for (int py = 1; py < 342; py += 9) {
+      const Real6 x = Extended(px) / 20, y = Extended(py) / 18;
+      ASSERT_TRUE(SameStep(charges, x, y, Steps[(px + py) % 4], (px & 1) ? FieldLine : Equipotential));
+    }
+  }
+  // On a node, at the zero of two equal charges, next to a node.
+  ResetChargeTable();
+  AddCharge(10, 9, 1);
+  AddCharge(14, 9, 1);
+  TakeTraceCharges(charges);
+  for (TraceKind kind : {FieldLine, Equipotential}) {
+    EXPECT_TRUE(SameStep(charges, Real6(10.0L), Real6(9.0L), Steps[0], kind));
+    EXPECT_TRUE(SameStep(charges, Real6(12.0L), Real6(9.0L), Steps[0], kind));
+    EXPECT_TRUE(SameStep(charges, Real6(10.05L), Real6(9.0L), Steps[1], kind));
+    EXPECT_TRUE(SameStep(charges, Real6(10.0L + 0x1p-30L), Real6(9.0L), Steps[1], kind));
+    EXPECT_TRUE(SameStep(charges, Real6(10.0L), Real6(9.0L - 0x1p-20L), Steps[2], kind));
+  }
+  Real6 ex, ey;
+  double fx, fy;
+  EXPECT_EQ(ExactTraceStep(charges, Real6(12.0L), Real6(9.0L), Steps[0], FieldLine, ex, ey), StepNoField);
+  EXPECT_EQ(TraceStep(charges, 12.0, 9.0, Steps[0].AsDouble(), FieldLine, fx, fy), StepNoField);
+  EXPECT_EQ(TraceStep(charges, 10.0, 9.0, Steps[0].AsDouble(), FieldLine, fx, fy), StepOnNode);
+}
+
+TEST(FastStep, FanTracesOfTheHeaviestArrangementMatchThePlainStep) {
+  // Every step of the 960 traces of 30 charges of +4.
+  ResetChargeTable();
+  for (int row = 2; row <= 18; row += 4) {
+    for (int column = 3; column <= 28; column += 5) AddCharge(column, row, 4);
+  }
+  TraceCharges charges;
+  TakeTraceCharges(charges);
+  const Real6 h = Real6(-0.1L);
+  long steps = 0;
+  const int every = Scale == 1 ? 5 : 1;  // the unoptimised build takes every fifth charge
+  for (int j = 1; j <= ChargeCount; j += every) {
+    const Real6 angleStep = 3.14159265358979323846264338327950288L / 8;
+    for (int k = 1; k <= 8; ++k) {
+      const Extended c = std::cos(Extended(angleStep) * k), s = std::sin(Extended(angleStep) * k);
+      const Extended X = ChargeTable.X[j], Y = ChargeTable.Y[j];
+      const Real6 seeds[4][2] = {{X + c / 10, Y + s / 10}, {X - c / 10, Y + s / 10},
+                                 {X + c / 10, Y - s / 10}, {X - c / 10, Y - s / 10}};
+      for (const auto& seed : seeds) {
+        Real6 p[2] = {seed[0], seed[1]};
+        for (int step = 0; step < FieldLineStepLimit; ++step) {
+          if (!(0 < Nearest(Extended(p[0]) * 20) && Nearest(Extended(p[0]) * 20) < 620 &&
+                0 < Nearest(Extended(p[1]) * 18) && Nearest(Extended(p[1]) * 18) < 342)) {
+            break;
+          }
+          Real6 next[2];
+          const ::testing::AssertionResult same = SameStep(charges, p[0], p[1], h, FieldLine, next);
+          ASSERT_TRUE(same) << "charge " << j << " k " << k << " step " << step;
+          ++steps;
+          if (std::string(same.message()) != "0") break;  // the trace ends here
+          p[0] = next[0];
+          p[1] = next[1];
+        }
+      }
+    }
+  }
+  EXPECT_GT(steps, 10000);
+}
+
+TEST(FastStep, ValuesAtTheEndsOfTheStoredRangeTakeThePlainStep) {
+  // Just off a node the cube flushes to zero (the point counts as on the node),
+  // and a little further it stays just above 2^-128.
+  ResetChargeTable();
+  AddCharge(10, 9, 1);
+  AddCharge(20, 9, -1);
+  TraceCharges charges;
+  TakeTraceCharges(charges);
+  for (int e = 30; e <= 45; ++e) {
+    const Real6 x = 10.0L + std::ldexp(1.0L, -e);
+    EXPECT_TRUE(SameStep(charges, x, Real6(9.0L), Steps[2], Equipotential)) << e;
+  }
+}
+
+}  // namespace
