@@ -7,7 +7,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   hershey-fonts-data console-setup-linux
   xvfb xdotool x11-utils imagemagick
-  desktop-file-utils appstream
+  desktop-file-utils appstream librsvg2-bin
   clang libfuzzer-14-dev libclang-rt-14-dev
 )
 missing=()

@@ -1,0 +1,807 @@
+// The SDL2 window backend.
+//
+// The window has a thread of its own: it owns SDL's video, handles the window's
+// events (pointer, keys, resizing, full screen, closing) and presents the picture.
+// The program's thread only exchanges small records with it under one mutex, so a
+// long drawing is slowed by no more than a copy of the screen per display frame,
+// and the polling loops of the program sleep on a condition variable while nothing
+// changes.
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/cp866.h"
+#include "platform/graphics.h"
+#include "platform/screen.h"
+#include "platform/sdl/window_icon.h"
+
+const char* const AppId = "io.github.fieldlines.FieldLines";
+const char* const WindowTitle = "Электростатическое поле зарядов";
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long MouseRead sleeps for the next input event when nothing changed since the
+// last sample; the loops of the program poll back to back.
+constexpr auto IdleSampleWait = std::chrono::milliseconds(5);
+// The default window: twice the screen's width at 4:3, when it fits the desktop.
+constexpr int DefaultWidth = 1280;
+constexpr int DefaultHeight = 960;
+
+// What the two threads share. Every field is guarded by mutex.
+struct Shared {
+  std::mutex mutex;
+  std::condition_variable changed;  // input, a frame tick, the window closed, readiness
+
+  // Window thread -> program.
+  bool ready = false;     // the window is up
+  bool failed = false;    // the window could not be opened
+  bool closed = false;    // the user closed the window
+  int16_t x = 0, y = 0;   // pointer, in screen pixels
+  int16_t buttons = 0;    // buttons down now
+  std::deque<MouseSample> transitions;  // button changes not yet sampled, oldest first
+  uint64_t inputSerial = 0;             // counts pointer and button events
+  std::vector<uint8_t> keys;            // bytes for the keyboard buffer
+  bool breakKey = false;                // Ctrl+Break or Ctrl+C
+
+  // Program -> window thread.
+  std::vector<uint8_t> frame = std::vector<uint8_t>(ScreenWidth * ScreenHeight);
+  bool frameNew = false;
+  bool cursorVisible = false;
+  bool cursorNew = false;
+  bool stop = false;
+};
+
+Shared shared;
+// Set by the window thread whenever the program should look at the shared record: a
+// display frame is due, keys arrived or the window was closed. Read on every drawing
+// operation, so it is a single relaxed load there.
+std::atomic<bool> attention{false};
+// Set when the window thread wants a new frame (once a display frame).
+std::atomic<bool> frameDue{false};
+// Whether an SDL wake-up event is already on its way to the window thread.
+std::atomic<bool> wakePosted{false};
+Uint32 wakeEvent = static_cast<Uint32>(-1);
+
+std::thread windowThread;
+bool displayOpen = false;
+bool ending = false;                 // the program is being ended from the event pump
+uint64_t handedGeneration = ~0ull;   // the ScreenGeneration last handed to the window
+uint64_t lastSampledSerial = 0;
+
+// ---- Geometry -------------------------------------------------------------------
+
+}  // namespace
+
+PictureRect LetterboxRect(int width, int height) {
+  PictureRect r{0, 0, width, height};
+  if (width <= 0 || height <= 0) return {0, 0, 1, 1};
+  if (static_cast<long>(width) * 3 > static_cast<long>(height) * 4) {
+    r.w = static_cast<int>(std::lround(height * 4.0 / 3.0));
+  } else {
+    r.h = static_cast<int>(std::lround(width * 3.0 / 4.0));
+  }
+  r.w = std::max(r.w, 1);
+  r.h = std::max(r.h, 1);
+  r.x = (width - r.w) / 2;
+  r.y = (height - r.h) / 2;
+  return r;
+}
+
+void SharpScaleFactors(const PictureRect& rect, int maxTexture, int& kx, int& ky) {
+  kx = std::max(1, (rect.w + ScreenWidth - 1) / ScreenWidth);
+  ky = std::max(1, (rect.h + ScreenHeight - 1) / ScreenHeight);
+  if (maxTexture > 0) {
+    kx = std::max(1, std::min(kx, maxTexture / ScreenWidth));
+    ky = std::max(1, std::min(ky, maxTexture / ScreenHeight));
+  }
+}
+
+void DrawableToScreen(const PictureRect& rect, double px, double py, int& sx, int& sy) {
+  sx = static_cast<int>(std::floor((px - rect.x) * ScreenWidth / rect.w));
+  sy = static_cast<int>(std::floor((py - rect.y) * ScreenHeight / rect.h));
+  sx = std::clamp(sx, 0, ScreenWidth - 1);
+  sy = std::clamp(sy, 0, ScreenHeight - 1);
+}
+
+namespace {
+
+// ---- The window thread ------------------------------------------------------------
+
+struct Window {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* screen = nullptr;  // 640 x 350, drawn with nearest-neighbour
+  SDL_Texture* sharp = nullptr;   // integer multiple of the screen, drawn linearly
+  int sharpW = 0, sharpH = 0;
+  bool sharpValid = false;
+  int maxTexture = 0;
+  std::vector<uint8_t> frame = std::vector<uint8_t>(ScreenWidth * ScreenHeight);
+  std::vector<uint32_t> pixels = std::vector<uint32_t>(ScreenWidth * ScreenHeight);
+  bool frameValid = false;
+  int16_t buttons = 0;  // buttons down, as the window thread tracks them
+  int16_t x = 0, y = 0;
+};
+
+// Wakes the window thread out of SDL_WaitEventTimeout.
+void WakeWindowThread() {
+  if (wakeEvent == static_cast<Uint32>(-1)) return;
+  if (wakePosted.exchange(true)) return;
+  SDL_Event e{};
+  e.type = wakeEvent;
+  if (SDL_PushEvent(&e) < 1) wakePosted = false;
+}
+
+// Tells the program to look (called with the mutex held).
+void NotifyProgram() {
+  attention.store(true, std::memory_order_relaxed);
+  shared.changed.notify_all();
+}
+
+PictureRect CurrentPictureRect(Window& w) {
+  int dw = 0, dh = 0;
+  SDL_GetRendererOutputSize(w.renderer, &dw, &dh);
+  return LetterboxRect(dw, dh);
+}
+
+// Maps window coordinates (in the window's own units) to a screen pixel.
+void WindowToScreen(Window& w, int wx, int wy, int16_t& sx, int16_t& sy) {
+  int ww = 1, wh = 1, dw = 1, dh = 1;
+  SDL_GetWindowSize(w.window, &ww, &wh);
+  SDL_GetRendererOutputSize(w.renderer, &dw, &dh);
+  const double px = (wx + 0.5) * dw / std::max(ww, 1);
+  const double py = (wy + 0.5) * dh / std::max(wh, 1);
+  int x = 0, y = 0;
+  DrawableToScreen(LetterboxRect(dw, dh), px, py, x, y);
+  sx = static_cast<int16_t>(x);
+  sy = static_cast<int16_t>(y);
+}
+
+void Render(Window& w) {
+  const PictureRect out = CurrentPictureRect(w);
+  int kx = 1, ky = 1;
+  SharpScaleFactors(out, w.maxTexture, kx, ky);
+  const int sw = ScreenWidth * kx, sh = ScreenHeight * ky;
+  if (w.sharp == nullptr || sw != w.sharpW || sh != w.sharpH) {
+    if (w.sharp != nullptr) SDL_DestroyTexture(w.sharp);
+    w.sharp = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, sw, sh);
+    if (w.sharp != nullptr) SDL_SetTextureScaleMode(w.sharp, SDL_ScaleModeLinear);
+    w.sharpW = sw;
+    w.sharpH = sh;
+    w.sharpValid = false;
+  }
+  if (w.sharp != nullptr && !w.sharpValid) {
+    SDL_SetRenderTarget(w.renderer, w.sharp);
+    SDL_RenderCopy(w.renderer, w.screen, nullptr, nullptr);
+    SDL_SetRenderTarget(w.renderer, nullptr);
+    w.sharpValid = true;
+  }
+  SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(w.renderer);
+  const SDL_Rect dst{out.x, out.y, out.w, out.h};
+  // Without render targets the screen goes straight to the window, still sharp.
+  SDL_RenderCopy(w.renderer, w.sharp != nullptr ? w.sharp : w.screen, nullptr, &dst);
+  SDL_RenderPresent(w.renderer);
+}
+
+void UploadFrame(Window& w) {
+  for (int i = 0; i < ScreenWidth * ScreenHeight; ++i) {
+    w.pixels[static_cast<size_t>(i)] = 0xFF000000u | Palette[w.frame[static_cast<size_t>(i)] & 15];
+  }
+  SDL_UpdateTexture(w.screen, nullptr, w.pixels.data(), ScreenWidth * 4);
+  w.sharpValid = false;
+}
+
+// The PC scan code of a key that has no character, or 0.
+uint8_t ScanCodeOf(const SDL_Keysym& key) {
+  const bool numLock = (key.mod & KMOD_NUM) != 0;
+  switch (key.scancode) {
+    case SDL_SCANCODE_UP: return 72;
+    case SDL_SCANCODE_DOWN: return 80;
+    case SDL_SCANCODE_LEFT: return 75;
+    case SDL_SCANCODE_RIGHT: return 77;
+    case SDL_SCANCODE_HOME: return 71;
+    case SDL_SCANCODE_END: return 79;
+    case SDL_SCANCODE_PAGEUP: return 73;
+    case SDL_SCANCODE_PAGEDOWN: return 81;
+    case SDL_SCANCODE_INSERT: return 82;
+    case SDL_SCANCODE_DELETE: return 83;
+    case SDL_SCANCODE_F12: return 134;
+    default: break;
+  }
+  if (key.scancode >= SDL_SCANCODE_F1 && key.scancode <= SDL_SCANCODE_F10) {
+    return static_cast<uint8_t>(59 + (key.scancode - SDL_SCANCODE_F1));
+  }
+  if (!numLock) {  // the keypad's second meaning
+    switch (key.scancode) {
+      case SDL_SCANCODE_KP_8: return 72;
+      case SDL_SCANCODE_KP_2: return 80;
+      case SDL_SCANCODE_KP_4: return 75;
+      case SDL_SCANCODE_KP_6: return 77;
+      case SDL_SCANCODE_KP_7: return 71;
+      case SDL_SCANCODE_KP_1: return 79;
+      case SDL_SCANCODE_KP_9: return 73;
+      case SDL_SCANCODE_KP_3: return 81;
+      case SDL_SCANCODE_KP_0: return 82;
+      case SDL_SCANCODE_KP_PERIOD: return 83;
+      default: break;
+    }
+  }
+  return 0;
+}
+
+void ToggleFullScreen(Window& w) {
+  const bool full = (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void PushKeyBytes(std::initializer_list<uint8_t> bytes) {
+  std::lock_guard lock(shared.mutex);
+  shared.keys.insert(shared.keys.end(), bytes);
+  NotifyProgram();
+}
+
+void HandleKeyDown(Window& w, const SDL_KeyboardEvent& e) {
+  const SDL_Keysym& key = e.keysym;
+  const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+  const bool alt = (key.mod & KMOD_ALT) != 0;
+  const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
+  // The window's own keys: they never reach the program.
+  if (key.scancode == SDL_SCANCODE_F11 || (enter && alt)) {
+    if (!e.repeat) ToggleFullScreen(w);
+    return;
+  }
+  // Ctrl+C by the letter's meaning in the layout, or by its place when the layout's
+  // letter there is not Latin.
+  const bool letterC = key.sym == SDLK_c || (key.scancode == SDL_SCANCODE_C && (key.sym < 'a' || key.sym > 'z'));
+  if (ctrl && (key.scancode == SDL_SCANCODE_PAUSE || letterC || key.sym == SDLK_CANCEL)) {
+    std::lock_guard lock(shared.mutex);
+    shared.breakKey = true;
+    NotifyProgram();
+    return;
+  }
+  if (enter) return PushKeyBytes({13});
+  if (key.scancode == SDL_SCANCODE_BACKSPACE) return PushKeyBytes({8});
+  if (key.scancode == SDL_SCANCODE_ESCAPE) return PushKeyBytes({27});
+  if (key.scancode == SDL_SCANCODE_TAB) {
+    if (key.mod & KMOD_SHIFT) return PushKeyBytes({0, 15});
+    return PushKeyBytes({9});
+  }
+  const uint8_t scan = ScanCodeOf(key);
+  if (scan != 0) PushKeyBytes({0, scan});
+  // Keys with a character arrive as text input.
+}
+
+void HandleTextInput(const SDL_TextInputEvent& e) {
+  const auto codePoints = DecodeUtf8(e.text);
+  if (!codePoints) return;
+  std::lock_guard lock(shared.mutex);
+  for (char32_t c : *codePoints) {
+    if (c < 32 || c == 127) continue;
+    const int byte = Cp866ByteOf(c);
+    if (byte >= 0) shared.keys.push_back(static_cast<uint8_t>(byte));
+  }
+  NotifyProgram();
+}
+
+void UpdatePointer(Window& w, int wx, int wy) {
+  WindowToScreen(w, wx, wy, w.x, w.y);
+}
+
+// Records the buttons as they are now; a change is queued so that every press is
+// sampled at least once, however short.
+void PublishPointer(Window& w, bool buttonChange) {
+  std::lock_guard lock(shared.mutex);
+  shared.x = w.x;
+  shared.y = w.y;
+  if (buttonChange && w.buttons != shared.buttons) {
+    shared.transitions.push_back(MouseSample{w.x, w.y, w.buttons});
+  }
+  shared.buttons = w.buttons;
+  ++shared.inputSerial;
+  NotifyProgram();
+}
+
+int16_t ButtonBit(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 4;
+    default: return 0;
+  }
+}
+
+void HandleEvent(Window& w, const SDL_Event& e, bool& redraw) {
+  if (e.type == wakeEvent) {
+    wakePosted = false;
+    return;
+  }
+  switch (e.type) {
+    case SDL_QUIT: {
+      std::lock_guard lock(shared.mutex);
+      shared.closed = true;
+      NotifyProgram();
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: {
+          std::lock_guard lock(shared.mutex);
+          shared.closed = true;
+          NotifyProgram();
+          break;
+        }
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // A button held when the window loses the focus counts as released.
+          if (w.buttons != 0) {
+            w.buttons = 0;
+            SDL_CaptureMouse(SDL_FALSE);
+            PublishPointer(w, true);
+          }
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          redraw = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      w.sharpValid = false;
+      redraw = true;
+      break;
+    case SDL_MOUSEMOTION:
+      UpdatePointer(w, e.motion.x, e.motion.y);
+      PublishPointer(w, false);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const int16_t bit = ButtonBit(e.button.button);
+      if (bit == 0) break;
+      UpdatePointer(w, e.button.x, e.button.y);
+      const int16_t before = w.buttons;
+      if (e.type == SDL_MOUSEBUTTONDOWN) {
+        w.buttons = static_cast<int16_t>(w.buttons | bit);
+      } else {
+        w.buttons = static_cast<int16_t>(w.buttons & ~bit);
+      }
+      // Held outside the window, the pointer is still followed.
+      if (before == 0 && w.buttons != 0) SDL_CaptureMouse(SDL_TRUE);
+      if (before != 0 && w.buttons == 0) SDL_CaptureMouse(SDL_FALSE);
+      PublishPointer(w, true);
+      break;
+    }
+    case SDL_KEYDOWN:
+      HandleKeyDown(w, e.key);
+      break;
+    case SDL_TEXTINPUT:
+      HandleTextInput(e.text);
+      break;
+    default:
+      break;
+  }
+}
+
+void SetIcon(SDL_Window* window) {
+  constexpr int Size = 64;
+  std::vector<uint32_t> pixels = DrawWindowIcon(Size);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), Size, Size, 32, Size * 4,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
+bool OpenWindow(Window& w) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // Without a display SDL falls back to drawing off screen, which nobody would see:
+  // that counts as no display, unless asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+      (asked == nullptr || std::strstr(asked, driver) == nullptr)) {
+    return false;
+  }
+  wakeEvent = SDL_RegisterEvents(1);
+
+  int width = DefaultWidth, height = DefaultHeight;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    // Room for the window's frame and title bar.
+    const int roomW = usable.w - 16, roomH = usable.h - 64;
+    if (width > roomW || height > roomH) {
+      const int unit = std::max(160, std::min(roomW / 4, roomH / 3));
+      width = 4 * unit;
+      height = 3 * unit;
+    }
+  }
+  w.window = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+  if (w.window == nullptr) return false;
+  SDL_SetWindowMinimumSize(w.window, 320, 240);
+  SetIcon(w.window);
+
+  w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (w.renderer == nullptr) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+  if (w.renderer == nullptr) return false;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(w.renderer, &info) == 0) {
+    w.maxTexture = std::min(info.max_texture_width, info.max_texture_height);
+  }
+  w.screen = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, ScreenWidth,
+                               ScreenHeight);
+  if (w.screen == nullptr) return false;
+  SDL_SetTextureScaleMode(w.screen, SDL_ScaleModeNearest);
+
+  SDL_ShowCursor(SDL_DISABLE);  // the driver starts with the cursor hidden
+  SDL_StartTextInput();
+  UploadFrame(w);  // black
+  SDL_ShowWindow(w.window);
+  Render(w);
+  return true;
+}
+
+void CloseWindow(Window& w) {
+  if (w.sharp != nullptr) SDL_DestroyTexture(w.sharp);
+  if (w.screen != nullptr) SDL_DestroyTexture(w.screen);
+  if (w.renderer != nullptr) SDL_DestroyRenderer(w.renderer);
+  if (w.window != nullptr) SDL_DestroyWindow(w.window);
+  w = Window{};
+  wakeEvent = static_cast<Uint32>(-1);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int FrameIntervalMs(Window& w) {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(w.window);
+  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate >= 24) {
+    return std::max(4, 1000 / mode.refresh_rate);
+  }
+  return 1000 / 60;
+}
+
+void WindowThreadMain() {
+  Window w;
+  const bool opened = OpenWindow(w);
+  {
+    std::lock_guard lock(shared.mutex);
+    if (opened) {
+      shared.ready = true;
+    } else {
+      shared.failed = true;
+    }
+    shared.changed.notify_all();
+  }
+  if (!opened) {
+    CloseWindow(w);
+    return;
+  }
+
+  int interval = FrameIntervalMs(w);
+  Uint64 nextTick = SDL_GetTicks64() + static_cast<Uint64>(interval);
+  for (;;) {
+    bool redraw = false;
+    const Uint64 now = SDL_GetTicks64();
+    const int timeout = now >= nextTick ? 0 : static_cast<int>(nextTick - now);
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, timeout)) {
+      HandleEvent(w, e, redraw);
+      while (SDL_PollEvent(&e)) HandleEvent(w, e, redraw);
+    }
+
+    bool tick = false;
+    if (SDL_GetTicks64() >= nextTick) {
+      tick = true;
+      nextTick = SDL_GetTicks64() + static_cast<Uint64>(interval);
+    }
+
+    bool newFrame = false, cursorNew = false, cursorVisible = false, stop = false;
+    {
+      std::lock_guard lock(shared.mutex);
+      if (shared.frameNew) {
+        w.frame.swap(shared.frame);
+        shared.frameNew = false;
+        newFrame = true;
+      }
+      cursorNew = shared.cursorNew;
+      cursorVisible = shared.cursorVisible;
+      shared.cursorNew = false;
+      stop = shared.stop;
+      if (tick) {
+        frameDue.store(true, std::memory_order_relaxed);
+        NotifyProgram();
+      }
+    }
+    if (stop) break;
+    if (cursorNew) SDL_ShowCursor(cursorVisible ? SDL_ENABLE : SDL_DISABLE);
+    if (newFrame) UploadFrame(w);
+    if (newFrame || redraw) {
+      Render(w);
+      if (redraw) interval = FrameIntervalMs(w);
+    }
+  }
+  CloseWindow(w);
+}
+
+// ---- The program's side -----------------------------------------------------------
+
+[[noreturn]] void EndByWindowClose() {
+  ending = true;
+  // As leaving through the menu: graphics closed, text screen cleared, exit code 0.
+  if (GraphicsActive()) CloseGraph();
+  if (displayOpen) BackendCloseDisplay();
+  ClearText();
+  EndProgram(0);
+}
+
+// Hands the screen to the window thread (mutex held).
+void HandOffFrame() {
+  std::memcpy(shared.frame.data(), Screen, sizeof Screen);
+  shared.frameNew = true;
+  handedGeneration = ScreenGeneration;
+  frameDue.store(false, std::memory_order_relaxed);
+}
+
+// Takes in what the window thread has for the program: keys, a break, the window
+// closed, a frame to hand over.
+void Service() {
+  if (!displayOpen || ending) return;
+  attention.store(false, std::memory_order_relaxed);
+  bool closed = false, handed = false;
+  std::vector<uint8_t> keys;
+  bool breakKey = false;
+  {
+    std::lock_guard lock(shared.mutex);
+    closed = shared.closed;
+    keys.swap(shared.keys);
+    breakKey = shared.breakKey;
+    shared.breakKey = false;
+    if (frameDue.load(std::memory_order_relaxed) && ScreenGeneration != handedGeneration) {
+      HandOffFrame();
+      handed = true;
+    }
+  }
+  for (uint8_t b : keys) KeyBufferPush(b);
+  if (breakKey) SignalBreak();
+  if (handed) WakeWindowThread();
+  if (closed) EndByWindowClose();
+}
+
+void ServiceIfAsked() {
+  if (attention.load(std::memory_order_relaxed)) Service();
+}
+
+// Waits on the shared record until pred holds or the deadline passes, serving the
+// window thread's requests in between.
+template <typename Pred>
+void WaitUntil(Clock::time_point deadline, Pred pred) {
+  for (;;) {
+    ServiceIfAsked();
+    std::unique_lock lock(shared.mutex);
+    if (pred() || Clock::now() >= deadline) return;
+    shared.changed.wait_until(lock, deadline, [&] { return attention.load(std::memory_order_relaxed) || pred(); });
+    if (pred()) {
+      lock.unlock();
+      ServiceIfAsked();
+      return;
+    }
+  }
+}
+
+// ---- Sound --------------------------------------------------------------------------
+
+struct Speaker {
+  bool tried = false;
+  SDL_AudioDeviceID device = 0;
+  int rate = 48000;
+  std::atomic<int> hz{0};
+  // Owned by the audio callback.
+  double phase = 0.0;
+  double amplitude = 0.0;
+  int playingHz = 0;
+};
+Speaker speaker;
+
+constexpr double Volume = 0.2;
+constexpr double RampSeconds = 0.004;  // start and stop without a click
+
+void SpeakerCallback(void*, Uint8* stream, int length) {
+  float* out = reinterpret_cast<float*>(stream);
+  const int count = length / static_cast<int>(sizeof(float));
+  const int hz = speaker.hz.load(std::memory_order_relaxed);
+  if (hz > 0) speaker.playingHz = hz;
+  const double target = hz > 0 ? Volume : 0.0;
+  const double step = Volume / (RampSeconds * speaker.rate);
+  const double advance = static_cast<double>(speaker.playingHz) / speaker.rate;
+  for (int i = 0; i < count; ++i) {
+    if (speaker.amplitude < target) speaker.amplitude = std::min(target, speaker.amplitude + step);
+    if (speaker.amplitude > target) speaker.amplitude = std::max(target, speaker.amplitude - step);
+    if (speaker.amplitude <= 0.0) {
+      out[i] = 0.0f;
+      continue;
+    }
+    speaker.phase += advance;
+    if (speaker.phase >= 1.0) speaker.phase -= std::floor(speaker.phase);
+    out[i] = static_cast<float>(speaker.phase < 0.5 ? speaker.amplitude : -speaker.amplitude);
+  }
+}
+
+void OpenSpeaker() {
+  speaker.tried = true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound: the program runs silently
+  SDL_AudioSpec want{}, have{};
+  want.freq = 48000;
+  want.format = AUDIO_F32SYS;
+  want.channels = 1;
+  want.samples = 512;
+  want.callback = SpeakerCallback;
+  speaker.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (speaker.device == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  speaker.rate = have.freq > 0 ? have.freq : 48000;
+  SDL_PauseAudioDevice(speaker.device, 0);
+}
+
+}  // namespace
+
+// ---- backend.h -------------------------------------------------------------------------
+
+bool BackendOpenDisplay() {
+  if (displayOpen) return true;
+  // The window's class is the application id (read from the environment by SDL).
+  setenv("SDL_VIDEO_X11_WMCLASS", AppId, 1);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", AppId, 1);
+  SDL_SetHint(SDL_HINT_APP_NAME, WindowTitle);
+  // Ctrl+C in the terminal stays the terminal's; in the window it is the break key.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  {
+    std::lock_guard lock(shared.mutex);
+    shared.ready = shared.failed = shared.closed = shared.stop = false;
+    shared.transitions.clear();
+    shared.keys.clear();
+    shared.breakKey = false;
+    shared.buttons = 0;
+    shared.frameNew = false;
+    shared.cursorVisible = false;
+    shared.cursorNew = false;
+  }
+  windowThread = std::thread(WindowThreadMain);
+  bool ok = false;
+  {
+    std::unique_lock lock(shared.mutex);
+    shared.changed.wait(lock, [] { return shared.ready || shared.failed; });
+    ok = shared.ready;
+  }
+  if (!ok) {
+    windowThread.join();
+    return false;
+  }
+  displayOpen = true;
+  handedGeneration = ~0ull;
+  frameDue = true;
+  return true;
+}
+
+void BackendCloseDisplay() {
+  if (!displayOpen) return;
+  {
+    std::lock_guard lock(shared.mutex);
+    shared.stop = true;
+  }
+  WakeWindowThread();
+  windowThread.join();
+  displayOpen = false;
+  attention = false;
+}
+
+void BackendScreenChanged() {
+  ServiceIfAsked();
+}
+
+MouseSample BackendReadMouse() {
+  if (!displayOpen) return MouseSample{0, 0, 0};
+  ServiceIfAsked();
+  // Nothing new since the last sample: sleep a little for the next event instead of
+  // spinning, and hand over the picture in the meantime when a frame is due.
+  bool idle = false;
+  {
+    std::lock_guard lock(shared.mutex);
+    idle = shared.transitions.empty() && shared.inputSerial == lastSampledSerial;
+  }
+  if (idle) {
+    if (ScreenGeneration != handedGeneration) Service();
+    WaitUntil(Clock::now() + IdleSampleWait, [] { return shared.inputSerial != lastSampledSerial; });
+  }
+  MouseSample sample{};
+  {
+    std::lock_guard lock(shared.mutex);
+    lastSampledSerial = shared.inputSerial;
+    if (!shared.transitions.empty()) {
+      // At most one change of the buttons per sample, with the pointer where it happened.
+      sample = shared.transitions.front();
+      shared.transitions.pop_front();
+    } else {
+      sample = MouseSample{shared.x, shared.y, shared.buttons};
+    }
+  }
+  return sample;
+}
+
+void BackendSetCursorVisible(bool visible) {
+  if (!displayOpen) return;
+  {
+    std::lock_guard lock(shared.mutex);
+    if (shared.cursorVisible == visible && !shared.cursorNew) return;
+    shared.cursorVisible = visible;
+    shared.cursorNew = true;
+  }
+  WakeWindowThread();
+}
+
+void BackendWaitForKey() {
+  if (!displayOpen) {
+    // Without a window no key can come: a break is all that can end the wait.
+    if (!BreakPending()) SignalBreak();
+    return;
+  }
+  Service();
+  while (KeyBufferEmpty() && !BreakPending()) {
+    WaitUntil(Clock::now() + std::chrono::milliseconds(100), [] { return !shared.keys.empty() || shared.breakKey; });
+    Service();
+  }
+}
+
+void BackendTone(int hz) {
+  if (!speaker.tried) {
+    if (hz <= 18) return;
+    OpenSpeaker();
+  }
+  speaker.hz.store(hz > 18 ? hz : 0, std::memory_order_relaxed);
+}
+
+void BackendDelay(int ms) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+  if (!displayOpen) {
+    std::this_thread::sleep_until(deadline);
+    return;
+  }
+  while (Clock::now() < deadline) {
+    if (ScreenGeneration != handedGeneration) Service();
+    WaitUntil(deadline, [] { return false; });
+  }
+}
+
+void SdlBackendShutdown() {
+  ending = true;
+  BackendCloseDisplay();
+  if (speaker.device != 0) {
+    SDL_CloseAudioDevice(speaker.device);
+    speaker.device = 0;
+  }
+  SDL_Quit();
+}

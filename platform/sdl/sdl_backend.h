@@ -1,0 +1,22 @@
+// The SDL2 window backend: what the fieldlines program sets up and tears down
+// around the program's run, besides the functions of platform/backend.h.
+#pragma once
+
+// The application id: desktop file, AppStream metainfo, icon name and window class.
+extern const char* const AppId;
+// The window's title.
+extern const char* const WindowTitle;
+
+// Closes the window (if still open) and the sound device, and leaves SDL.
+void SdlBackendShutdown();
+
+// The 4:3 rectangle of a width x height drawable that the screen fills, centred.
+struct PictureRect {
+  int x, y, w, h;
+};
+PictureRect LetterboxRect(int width, int height);
+// The integer factors (at least 1 each) of the sharp step to the rectangle: the
+// smallest multiples of the screen's size that cover it.
+void SharpScaleFactors(const PictureRect& rect, int maxTexture, int& kx, int& ky);
+// The screen pixel under a point of the drawable, clamped to 0..639 x 0..349.
+void DrawableToScreen(const PictureRect& rect, double px, double py, int& sx, int& sy);

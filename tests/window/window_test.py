@@ -1,0 +1,491 @@
+#!/usr/bin/env python3
+"""End-to-end tests of the fieldlines window under Xvfb, with real X input (xdotool)
+and screenshots of the X server (ImageMagick's import).
+
+    window_test.py FIELDLINES_BINARY CASE
+
+Exit status 0 passes, 1 fails, 77 skips (no Xvfb on this machine)."""
+
+import ctypes
+import ctypes.util
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+APP_ID = "io.github.fieldlines.FieldLines"
+SCREEN_W, SCREEN_H = 640, 350
+BGI_ERROR = "BGI Error: Graphics not initialized (use InitGraph)"
+
+# The standard palette, as the window shows it.
+LIGHT_GREY = (0xAA, 0xAA, 0xAA)
+LIGHT_RED = (0xFF, 0x55, 0x55)
+LIGHT_BLUE = (0x55, 0x55, 0xFF)
+YELLOW = (0xFF, 0xFF, 0x55)
+WHITE = (0xFF, 0xFF, 0xFF)
+BLACK = (0, 0, 0)
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def log(message):
+    print(message, flush=True)
+
+
+# ---- The X server and the program ------------------------------------------------
+
+class Xvfb:
+    def __init__(self, width=1600, height=1200):
+        self.width, self.height = width, height
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        deadline = time.time() + 20
+        while not number.endswith(b"\n") and time.time() < deadline:
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_end)
+        check(number.strip().isdigit(), "Xvfb did not start")
+        self.display = ":" + number.decode().strip()
+
+    def close(self):
+        self.process.terminate()
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+
+
+def program_environment(display=None):
+    env = dict(os.environ)
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_SESSION_TYPE"):
+        env.pop(name, None)
+    if display is not None:
+        env["DISPLAY"] = display
+    env["SDL_AUDIODRIVER"] = "dummy"
+    return env
+
+
+class Session:
+    """fieldlines running on its own Xvfb."""
+
+    def __init__(self, binary, arguments=(), width=1600, height=1200):
+        self.x = Xvfb(width, height)
+        self.env = program_environment(self.x.display)
+        self.output = tempfile.TemporaryFile()
+        self.process = subprocess.Popen([binary, *arguments], env=self.env, stdout=self.output,
+                                        stderr=subprocess.STDOUT)
+        self.window = self.find_window()
+        self.tool("xdotool", "windowfocus", "--sync", self.window)
+
+    def tool(self, *command, binary=False):
+        result = subprocess.run(list(command), env=self.env, capture_output=True, timeout=30)
+        check(result.returncode == 0, f"{' '.join(command)} failed: {result.stderr.decode(errors='replace')}")
+        return result.stdout if binary else result.stdout.decode()
+
+    def find_window(self):
+        deadline = time.time() + 20
+        while time.time() < deadline:
+            check(self.process.poll() is None, f"fieldlines ended with {self.process.returncode}: {self.text()}")
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", APP_ID], env=self.env,
+                                   capture_output=True, text=True)
+            ids = found.stdout.split()
+            if ids:
+                return ids[0]
+            time.sleep(0.1)
+        raise Failure("no window of class " + APP_ID)
+
+    def geometry(self):
+        info = self.tool("xwininfo", "-id", self.window)
+        value = lambda key: int(re.search(key + r":\s+(-?\d+)", info).group(1))
+        return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"))
+
+    def picture_rect(self):
+        """Where the 640 x 350 screen lies on the X screen: the 4:3 rectangle, centred."""
+        wx, wy, w, h = self.geometry()
+        if w * 3 > h * 4:
+            pw, ph = round(h * 4 / 3), h
+        else:
+            pw, ph = w, round(w * 3 / 4)
+        return wx + (w - pw) // 2, wy + (h - ph) // 2, pw, ph
+
+    def to_root(self, sx, sy):
+        """The X screen position of the centre of screen pixel (sx, sy)."""
+        x, y, w, h = self.picture_rect()
+        return x + int((sx + 0.5) * w / SCREEN_W), y + int((sy + 0.5) * h / SCREEN_H)
+
+    def screenshot(self):
+        return Image(self.tool("import", "-window", "root", "-depth", "8", "ppm:-", binary=True))
+
+    def pixel(self, image, sx, sy):
+        return image.at(*self.to_root(sx, sy))
+
+    def move(self, sx, sy):
+        x, y = self.to_root(sx, sy)
+        self.tool("xdotool", "mousemove", "--sync", str(x), str(y))
+
+    def click(self, sx, sy, button):
+        self.move(sx, sy)
+        self.tool("xdotool", "click", str(button))
+
+    def key(self, *names):
+        self.tool("xdotool", "key", "--delay", "30", *names)
+
+    def type(self, text):
+        self.tool("xdotool", "type", "--delay", "60", text)
+
+    def wait_for(self, what, predicate, timeout=15):
+        deadline = time.time() + timeout
+        while True:
+            check(self.process.poll() is None, f"fieldlines ended with {self.process.returncode} "
+                                               f"while waiting for {what}: {self.text()}")
+            image = self.screenshot()
+            if predicate(image):
+                return image
+            if time.time() > deadline:
+                raise Failure("timed out waiting for " + what)
+            time.sleep(0.1)
+
+    def close_window(self):
+        send_delete_window(self.x.display, int(self.window, 0))
+
+    def wait(self, timeout=20):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure("fieldlines did not end")
+
+    def text(self):
+        self.output.seek(0)
+        return self.output.read().decode(errors="replace")
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.x.close()
+
+
+class Image:
+    def __init__(self, ppm):
+        match = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", ppm)
+        check(match is not None, "the screenshot is no PPM")
+        self.width, self.height = int(match.group(1)), int(match.group(2))
+        self.data = ppm[match.end():]
+
+    def at(self, x, y):
+        i = 3 * (y * self.width + x)
+        return tuple(self.data[i:i + 3])
+
+
+def near(colour, wanted, tolerance=40):
+    return all(abs(a - b) <= tolerance for a, b in zip(colour, wanted))
+
+
+def send_delete_window(display, window):
+    """Asks the window to close, as a window manager's close button does."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 16)]
+
+    dpy = x11.XOpenDisplay(display.encode())
+    check(dpy, "cannot open " + display)
+    event = ClientMessage()
+    event.type = 33  # ClientMessage
+    event.window = window
+    event.message_type = x11.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+    event.format = 32
+    event.data[0] = x11.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+    event.data[1] = 0  # CurrentTime
+    x11.XSendEvent(dpy, window, 0, 0, ctypes.byref(event))
+    x11.XFlush(dpy)
+    x11.XCloseDisplay(dpy)
+
+
+# ---- What the screens look like ----------------------------------------------------
+
+def title_screen_shown(session, image):
+    # The frame's outer ring (light blue) and the yellow title text.
+    frame = session.pixel(image, 2, 175)
+    yellow = sum(near(session.pixel(image, x, y), YELLOW, 60) for x in range(64, 576, 4) for y in range(100, 170, 3))
+    return near(frame, LIGHT_BLUE) and yellow > 20
+
+
+def editor_shown(session, image):
+    # The grid: light grey lines every 20 pixels across and 18 down.
+    grid = [session.pixel(image, 20 * c, 18 * r + 9) for c in range(3, 28, 4) for r in range(3, 16, 3)]
+    return sum(near(p, LIGHT_GREY) for p in grid) >= len(grid) - 1
+
+
+def enter_editor(session):
+    session.wait_for("the title screen", lambda im: title_screen_shown(session, im))
+    session.key("Return")
+    session.wait_for("the editor", lambda im: editor_shown(session, im))
+    # Out of the way of the grid, where the pointer hides nothing that is checked.
+    session.move(630, 5)
+
+
+def plus_one_at(session, image, c, r):
+    px, py = 20 * c, 18 * r
+    return (near(session.pixel(image, px, py), WHITE) and near(session.pixel(image, px + 3, py), LIGHT_RED)
+            and near(session.pixel(image, px - 3, py), LIGHT_RED))
+
+
+def place_charge(session, c, r, button=3):
+    session.click(20 * c, 18 * r, button)
+    session.move(630, 5)
+
+
+def open_menu(session):
+    session.click(600, 335, 1)
+    session.move(630, 5)
+    return session.wait_for("the menu", lambda im: menu_shown(session, im))
+
+
+def menu_shown(session, image):
+    # The grey box (off the grid lines) and its black shadow.
+    return near(session.pixel(image, 325, 140), LIGHT_GREY, 10) and near(session.pixel(image, 445, 210), BLACK, 10)
+
+
+def prompt_shown(session, image):
+    # The grey box, right of where the menu was.
+    return near(session.pixel(image, 450, 175), LIGHT_GREY, 10) and not menu_shown(session, image)
+
+
+def pick_menu_item(session, item):
+    session.click(300, 137 + 15 * (item - 1) + 5, 1)
+    session.move(630, 5)
+
+
+def white_pixels(session, image, area):
+    x1, y1, x2, y2 = area
+    return sum(near(session.pixel(image, x, y), WHITE, 30) for x in range(x1, x2, 2) for y in range(y1, y2, 2))
+
+
+# ---- The cases -------------------------------------------------------------------------
+
+def case_title_screen(binary):
+    s = Session(binary)
+    try:
+        image = s.wait_for("the title screen", lambda im: title_screen_shown(s, im))
+        check(not editor_shown(s, image), "the grid is shown with the title")
+        s.key("Return")
+        s.wait_for("the editor after Enter", lambda im: editor_shown(s, im))
+        _, _, w, h = s.geometry()
+        log(f"window {w} x {h}")
+        check((w, h) == (1280, 960), f"the default window is {w} x {h}, not 1280 x 960")
+    finally:
+        s.close()
+
+
+def case_right_click_glyph(binary):
+    s = Session(binary)
+    try:
+        enter_editor(s)
+        check(not plus_one_at(s, s.screenshot(), 10, 8), "a glyph before the click")
+        place_charge(s, 10, 8)
+        s.wait_for("the +1 glyph at node (10, 8)", lambda im: plus_one_at(s, im, 10, 8))
+
+        # Another shape of the window: letterboxed left and right, a different scale.
+        s.tool("xdotool", "windowsize", "--sync", s.window, "1400", "700")
+        s.wait_for("the picture at 1400 x 700",
+                   lambda im: editor_shown(s, im) and plus_one_at(s, im, 10, 8), timeout=10)
+        image = s.screenshot()
+        wx, wy, w, h = s.geometry()
+        check(near(image.at(wx + 5, wy + h // 2), BLACK, 5), "no black band left of the picture")
+        place_charge(s, 25, 15)
+        s.wait_for("the +1 glyph at node (25, 15) at the new scale", lambda im: plus_one_at(s, im, 25, 15))
+        check(plus_one_at(s, s.screenshot(), 10, 8), "the first glyph is gone")
+    finally:
+        s.close()
+
+
+def case_close_window(binary):
+    s = Session(binary)
+    try:
+        enter_editor(s)
+        place_charge(s, 5, 5)
+        s.close_window()
+        code = s.wait()
+        check(code == 0, f"closing the window ended with {code}, not 0: {s.text()}")
+    finally:
+        s.close()
+
+
+def case_close_at_title(binary):
+    s = Session(binary)
+    try:
+        s.wait_for("the title screen", lambda im: title_screen_shown(s, im))
+        s.close_window()
+        code = s.wait()
+        check(code == 0, f"closing the window at the title ended with {code}, not 0")
+    finally:
+        s.close()
+
+
+def case_no_display(binary):
+    env = program_environment(None)
+    result = subprocess.run([binary], env=env, capture_output=True, timeout=30)
+    out = result.stdout.decode(errors="replace")
+    check(result.returncode == 1, f"without a display the exit code is {result.returncode}, not 1")
+    check(BGI_ERROR + "\n" in out, f"without a display the program wrote {out!r}")
+
+
+def case_command_line(binary):
+    env = program_environment(None)
+    for option, wanted in (("--help", "fieldlines"), ("--version", "fieldlines")):
+        result = subprocess.run([binary, option], env=env, capture_output=True, timeout=30)
+        check(result.returncode == 0, f"{option} ended with {result.returncode}")
+        check(wanted in result.stdout.decode(), f"{option} printed {result.stdout!r}")
+        check(BGI_ERROR not in result.stdout.decode(), f"{option} started the program")
+    # A password that code page 866 cannot hold is refused before anything runs.
+    result = subprocess.run([binary, "пароль€"], env=env, capture_output=True, timeout=30)
+    check(result.returncode == 2, f"an impossible password ended with {result.returncode}, not 2")
+    check(result.stderr.strip() != b"", "an impossible password was refused without a message")
+    check(BGI_ERROR not in result.stdout.decode(), "the program ran with an impossible password")
+
+
+def enter_field_line_mode(s, password):
+    enter_editor(s)
+    place_charge(s, 16, 6)
+    s.wait_for("the charge", lambda im: plus_one_at(s, im, 16, 6))
+    open_menu(s)
+    pick_menu_item(s, 2)
+    s.wait_for("the password prompt", lambda im: prompt_shown(s, im))
+    s.type(password)
+
+
+def fan_drawn(s, image):
+    # White lines leave the +1 charge at (320, 108), outside its glyph.
+    return (white_pixels(s, image, (250, 40, 390, 160)) - white_pixels(s, image, (306, 98, 334, 118))) > 20
+
+
+def case_cyrillic_password(binary):
+    s = Session(binary, ["поле"])
+    try:
+        enter_field_line_mode(s, "поле")
+        s.wait_for("the field-line fan after the password", lambda im: fan_drawn(s, im), timeout=20)
+    finally:
+        s.close()
+
+
+def case_wrong_password(binary):
+    s = Session(binary, ["поле"])
+    try:
+        enter_field_line_mode(s, "поль")
+        # The siren, then back at the menu; no line is drawn.
+        s.wait_for("the menu after the refusal",
+                   lambda im: (menu_shown(s, im) and not prompt_shown(s, im)) or fan_drawn(s, im), timeout=20)
+        check(not fan_drawn(s, s.screenshot()), "a wrong password drew the fan")
+    finally:
+        s.close()
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def measure_idle(s, what, seconds=5.0):
+    time.sleep(1.0)
+    start_cpu, start = cpu_seconds(s.process.pid), time.time()
+    time.sleep(seconds)
+    used, elapsed = cpu_seconds(s.process.pid) - start_cpu, time.time() - start
+    log(f"idle CPU {what}: {100.0 * used / elapsed:.2f} % of one core ({used:.3f} s in {elapsed:.1f} s)")
+
+
+def case_idle_cpu(binary):
+    """A measurement, not an assertion."""
+    s = Session(binary)
+    try:
+        s.wait_for("the title screen", lambda im: title_screen_shown(s, im))
+        measure_idle(s, "at the title screen")
+        s.key("Return")
+        s.wait_for("the editor", lambda im: editor_shown(s, im))
+        s.move(300, 200)
+        measure_idle(s, "in the editor")
+        place_charge(s, 10, 8)
+        open_menu(s)
+        measure_idle(s, "in the menu")
+    finally:
+        s.close()
+
+
+def case_validate_data(source_dir):
+    data = os.path.join(source_dir, "data")
+    for command in (["desktop-file-validate", os.path.join(data, APP_ID + ".desktop")],
+                    ["appstreamcli", "validate", "--no-net", os.path.join(data, APP_ID + ".metainfo.xml")]):
+        result = subprocess.run(command, capture_output=True, text=True, timeout=60)
+        log(result.stdout + result.stderr)
+        check(result.returncode == 0, " ".join(command) + " failed")
+
+
+CASES = {
+    "title_screen": case_title_screen,
+    "right_click_glyph": case_right_click_glyph,
+    "close_window": case_close_window,
+    "close_at_title": case_close_at_title,
+    "cyrillic_password": case_cyrillic_password,
+    "wrong_password": case_wrong_password,
+    "idle_cpu": case_idle_cpu,
+}
+NO_X_CASES = {
+    "no_display": case_no_display,
+    "command_line": case_command_line,
+    "validate_data": case_validate_data,
+}
+
+
+def main():
+    if len(sys.argv) != 3 or sys.argv[2] not in {**CASES, **NO_X_CASES}:
+        print(f"usage: {sys.argv[0]} FIELDLINES_BINARY|SOURCE_DIR CASE; cases: {' '.join([*CASES, *NO_X_CASES])}",
+              file=sys.stderr)
+        return 2
+    target, name = sys.argv[1], sys.argv[2]
+    if name in CASES:
+        if shutil.which("Xvfb") is None:
+            print("SKIP: Xvfb is not installed", flush=True)
+            return SKIP
+        for tool in ("xdotool", "import", "xwininfo"):
+            if shutil.which(tool) is None:
+                print(f"FAIL: {tool} is missing (scripts/setup.sh installs it)", flush=True)
+                return 1
+    try:
+        (CASES.get(name) or NO_X_CASES[name])(target)
+    except Failure as failure:
+        print("FAIL: " + str(failure), flush=True)
+        return 1
+    print("PASS: " + name, flush=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
