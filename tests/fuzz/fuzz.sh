@@ -8,19 +8,22 @@
 #                                                  for SECONDS (the test suite's short run)
 #
 # Targets: script_parser (the runner's script format), cp866 (UTF-8 -> code page 866
-# and the command line). New inputs go to OUT/corpus/TARGET, crashes to OUT/artifacts.
+# and the command line), session (whole sessions of the program in process; its core
+# is built with clang by CMake under OUT/core). New inputs go to OUT/corpus/TARGET,
+# crashes to OUT/artifacts.
 # Exit status 77 when clang or its fuzzer runtime is missing (the test is skipped).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-targets=(script_parser cp866)
+targets=(script_parser cp866 session)
 CXX=${FUZZ_CXX:-clang++}
 
 sources_of() {
   case "$1" in
     script_parser) echo "$root/platform/headless/script.cpp $root/platform/cp866.cpp" ;;
     cp866) echo "$root/platform/cp866.cpp $root/platform/command_line.cpp $here/console_stub.cpp" ;;
+    session) echo "" ;;
     *) echo "fuzz.sh: unknown target '$1' (targets: ${targets[*]})" >&2; exit 2 ;;
   esac
 }
@@ -32,13 +35,31 @@ have_clang() {
     { echo "fuzz.sh: $CXX has no libFuzzer runtime" >&2; return 1; }
 }
 
+flags=(-fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
+
+# The program's core and headless backend, instrumented, for the session target.
+build_core() {
+  local out=$1
+  local cflags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
+  ASAN_OPTIONS=detect_leaks=0 cmake -S "$root" -B "$out/core" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_C_COMPILER="${FUZZ_CC:-clang}" \
+    -DFIELDLINES_WINDOW=OFF -DFIELDLINES_BENCH=OFF -DCMAKE_CXX_FLAGS="$cflags" >/dev/null
+  ASAN_OPTIONS=detect_leaks=0 cmake --build "$out/core" -j "$(nproc)" \
+    --target fieldlines_core fieldlines_headless_backend >/dev/null
+  "$CXX" -std=c++20 -g -O1 -Wall -Wextra -ffp-contract=off "${flags[@]}" -I "$root" \
+    "$here/session_fuzz.cpp" -Wl,--start-group "$out/core/libfieldlines_core.a" \
+    "$out/core/platform/headless/libfieldlines_headless_backend.a" -Wl,--end-group \
+    -lpng -lz -lpthread -o "$out/session_fuzz"
+}
+
 build() {
   local out=$1
   mkdir -p "$out"
+  build_core "$out"
   for t in "${targets[@]}"; do
+    [ "$t" = session ] && continue
     # shellcheck disable=SC2046
-    "$CXX" -std=c++20 -g -O1 -Wall -Wextra -ffp-contract=off \
-      -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+    "$CXX" -std=c++20 -g -O1 -Wall -Wextra -ffp-contract=off "${flags[@]}" \
       -I "$root" "$here/${t}_fuzz.cpp" $(sources_of "$t") -o "$out/${t}_fuzz"
   done
 }
