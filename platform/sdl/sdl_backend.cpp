@@ -9,6 +9,9 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -42,6 +45,8 @@ constexpr auto IdleSampleWait = std::chrono::milliseconds(5);
 // The default window: twice the screen's width at 4:3, when it fits the desktop.
 constexpr int DefaultWidth = 1280;
 constexpr int DefaultHeight = 960;
+// The window thread's niceness, above the program's own.
+constexpr int WindowThreadNice = 5;
 
 // What the two threads share. Every field is guarded by mutex.
 struct Shared {
@@ -83,6 +88,9 @@ bool displayOpen = false;
 bool ending = false;                 // the program is being ended from the event pump
 uint64_t handedGeneration = ~0ull;   // the ScreenGeneration last handed to the window
 uint64_t lastSampledSerial = 0;
+Clock::time_point lastSampleTime{};
+// Samples closer together than this are a loop polling back to back.
+constexpr auto BackToBack = std::chrono::milliseconds(2);
 
 // ---- Geometry -------------------------------------------------------------------
 
@@ -482,6 +490,9 @@ int FrameIntervalMs(Window& w) {
 }
 
 void WindowThreadMain() {
+  // Presenting gives way to the program's computation when every core is busy (the
+  // fan's workers); the threads a software renderer starts inherit this.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), WindowThreadNice);
   Window w;
   const bool opened = OpenWindow(w);
   {
@@ -728,8 +739,11 @@ MouseSample BackendReadMouse() {
   ServiceIfAsked();
   // Nothing new since the last sample: sleep a little for the next event instead of
   // spinning, and hand over the picture in the meantime when a frame is due.
-  bool idle = false;
-  {
+  // Only a loop that samples back to back waits: the first sample after a longer
+  // stretch of work comes at once.
+  const auto now = Clock::now();
+  bool idle = now - lastSampleTime < BackToBack;
+  if (idle) {
     std::lock_guard lock(shared.mutex);
     idle = shared.transitions.empty() && shared.inputSerial == lastSampledSerial;
   }
@@ -749,6 +763,7 @@ MouseSample BackendReadMouse() {
       sample = MouseSample{shared.x, shared.y, shared.buttons};
     }
   }
+  lastSampleTime = Clock::now();
   return sample;
 }
 

@@ -126,16 +126,18 @@ class Session:
             pw, ph = w, round(w * 3 / 4)
         return wx + (w - pw) // 2, wy + (h - ph) // 2, pw, ph
 
-    def to_root(self, sx, sy):
+    def to_root(self, sx, sy, rect=None):
         """The X screen position of the centre of screen pixel (sx, sy)."""
-        x, y, w, h = self.picture_rect()
+        x, y, w, h = rect or self.picture_rect()
         return x + int((sx + 0.5) * w / SCREEN_W), y + int((sy + 0.5) * h / SCREEN_H)
 
     def screenshot(self):
-        return Image(self.tool("import", "-window", "root", "-depth", "8", "ppm:-", binary=True))
+        image = Image(self.tool("import", "-window", "root", "-depth", "8", "ppm:-", binary=True))
+        image.rect = self.picture_rect()
+        return image
 
     def pixel(self, image, sx, sy):
-        return image.at(*self.to_root(sx, sy))
+        return image.at(*self.to_root(sx, sy, image.rect))
 
     def move(self, sx, sy):
         x, y = self.to_root(sx, sy)
