@@ -12,7 +12,9 @@ every one of them, and mixes noise into every phase.
 A run passes when fieldlines-replay ends within the time limit with status 3
 (script used up), 0 (left through the menu), 255 (Ctrl-Break at a key read) or,
 without graphics, 1; when nothing on stderr comes from a sanitizer; and when the
-snapshot it writes on every end is a 640 x 350 PNG.  The script of every failing
+snapshot it writes on every end is a 640 x 350 PNG; and when its call log shows
+the mouse cursor strictly paired: no MouseShow without a MouseHide, and no line or
+charge glyph drawn while the pointer is visible (it would be drawn over).  The script of every failing
 run is kept with a line that replays it.
 
 Figures: runs, events (script lines), exit statuses, the longest trace (a chain of
@@ -361,9 +363,15 @@ def scan_log(path):
     longest_chain = longest_run = 0
     chain = run = 0
     last_end = None
+    hides = None  # the driver's hide count, from the first MouseReset on
+    fault = None
     with open(path, "rb") as f:
         for raw in f:
             lines += 1
+            if hides is not None and hides == 0 and fault is None and (
+                    raw.startswith(b"Line ") or raw.startswith(b"PieSlice ")):
+                fault = "log line %d: %s drawn under the visible pointer" % (
+                    lines, raw.split()[0].decode())
             if raw.startswith(b"Line "):
                 calls += 1
                 run += 1
@@ -385,7 +393,15 @@ def scan_log(path):
                 for name, mark in SCREEN_MARKS.items():
                     if raw.startswith(mark):
                         reached.add(name)
-    return lines, calls, longest_chain, longest_run, reached
+                if raw.startswith(b"MouseReset"):
+                    hides = 1
+                elif raw.startswith(b"MouseHide") and hides is not None:
+                    hides += 1
+                elif raw.startswith(b"MouseShow") and hides is not None:
+                    if hides == 0 and fault is None:
+                        fault = "log line %d: MouseShow without a MouseHide" % lines
+                    hides = max(0, hides - 1)
+    return lines, calls, longest_chain, longest_run, reached, fault
 
 
 def check_png(path):
@@ -461,7 +477,7 @@ def run_one(args, index):
     log_lines = calls = chain = stretch = 0
     reached = set()
     if problem is None and os.path.exists(log):
-        log_lines, calls, chain, stretch, reached = scan_log(log)
+        log_lines, calls, chain, stretch, reached, problem = scan_log(log)
     if problem is None and not no_graphics:
         problem = check_png(png)
 
