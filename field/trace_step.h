@@ -3,6 +3,8 @@
 // threads record through it; the benchmarks time it.
 #pragma once
 
+#include <emmintrin.h>
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -29,11 +31,13 @@ enum TraceStepResult : uint8_t { StepMade, StepOnNode, StepNoField, StepIntoChar
 // nearest(v x 20) and nearest(v x 18) of a stored value: the product of a 40-bit
 // value and 20 or 18 needs at most 45 bits, so it is exact in double as well as in
 // extended, and the rounding to an integer sees the same number.
-// The tracer holds its stored values as doubles (exactly) between the steps.
-inline int32_t PixelX(double v) { return static_cast<int32_t>(std::lrint(v * 20.0)); }
-inline int32_t PixelY(double v) { return static_cast<int32_t>(std::lrint(v * 18.0)); }
+// The tracer holds its stored values as doubles (exactly) between the steps. The
+// conversion rounds to nearest, halves to even (the SSE rounding mode, never changed).
+inline int32_t NearestOfDouble(double v) { return static_cast<int32_t>(_mm_cvtsd_si64(_mm_set_sd(v))); }
+inline int32_t PixelX(double v) { return NearestOfDouble(v * 20.0); }
+inline int32_t PixelY(double v) { return NearestOfDouble(v * 18.0); }
 // nearest(v x 10), exact in double for the same reason.
-inline int32_t Tenths(double v) { return static_cast<int32_t>(std::lrint(v * 10.0)); }
+inline int32_t Tenths(double v) { return NearestOfDouble(v * 10.0); }
 
 // The field at (x, y), the direction of the kind and the next point (nx, ny) with
 // step h; for field lines also the test whether the next point lies in a charge's
@@ -107,7 +111,8 @@ inline double FromBits(uint64_t b) { return std::bit_cast<double>(b); }
 // extended result rounds the same way. Near a power of two the other binade's tie
 // lies at least 2048 units away, so the binade cannot matter. False outside
 // 2^-127 .. 2^126 (zero included).
-template <uint64_t Window = 16, typename Exact>
+constexpr uint64_t TieWindow = 16;
+template <uint64_t Window = TieWindow, typename Exact>
 inline bool Store(double r, double& out, Exact exact) {
   static_assert(Window <= 256);
   const uint64_t b = Bits(r);
@@ -161,13 +166,89 @@ inline bool StoreSum(double sum, double t, double& out, Exact exact) {
   out = exact();
   return true;
 }
-// sum + q a w, with q a exact (q is -4..4, a has at most 50 bits).
+// sum + q a w: q w is exact (q is -4..4, w has 40 bits), so t is q a w rounded once.
 inline bool Accumulate(double sum, double q, double a, double w, double& out) {
-  return StoreSum(sum, q * a * w, out, [=] { return ExactAccumulate(sum, q, a, w); });
+  return StoreSum(sum, a * (q * w), out, [=] { return ExactAccumulate(sum, q, a, w); });
 }
 // x + h u.
 inline bool Advance(double x, double h, double u, double& out) {
   return StoreSum(x, h * u, out, [=] { return ExactAdvance(x, h, u); });
+}
+
+// The weight 1 / d^3 of a charge at offset (a, b).
+inline bool Weight(double a, double b, double& w) {
+  double d, c;
+  return Distance(a, b, d) && Cube(d, c) && Reciprocal(c, w);
+}
+
+// Two lanes at once, with the same IEEE operations as the scalar forms (each lane
+// of a packed operation is the scalar operation). Rounded gives both lanes rounded
+// as Store rounds; NearTie marks (in the low half of each lane) the lanes within
+// TieWindow of a tie, which Store would compute in extended.
+inline __m128i Rounded(__m128d r) {
+  return _mm_and_si128(_mm_add_epi64(_mm_castpd_si128(r), _mm_set1_epi64x(0x1000)),
+                       _mm_set1_epi64x(~int64_t{0x1FFF}));
+}
+inline __m128i NearTie(__m128d r) {
+  // The low 13 bits, moved so that the window around the tie is 0..2 TieWindow; the
+  // high half of each lane is then 0, so a 32-bit compare sees the whole value.
+  const __m128i low = _mm_and_si128(_mm_add_epi64(_mm_castpd_si128(r), _mm_set1_epi64x(int64_t{TieWindow} - 0x1000)),
+                                    _mm_set1_epi64x(0x1FFF));
+  return _mm_cmpgt_epi32(_mm_set1_epi64x(2 * TieWindow + 1), low);
+}
+// Whether the low halves of both lanes of a mask are set.
+inline bool BothLanes(__m128i mask) { return (_mm_movemask_ps(_mm_castsi128_ps(mask)) & 5) == 5; }
+
+// The weights of two charges at offsets (a, b). For 2^-40 <= d < 2^6 the cube and
+// its reciprocal lie well inside the stored range, so d alone is tested for range.
+// False when a lane needs more: the caller takes the pair one at a time.
+inline bool WeightPair(__m128d a, __m128d b, __m128d& w) {
+  const __m128d d0 = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(a, a), _mm_mul_pd(b, b)));
+  const __m128d d = _mm_castsi128_pd(Rounded(d0));
+  __m128i good = _mm_castpd_si128(_mm_and_pd(_mm_cmpge_pd(d, _mm_set1_pd(0x1p-40)), _mm_cmplt_pd(d, _mm_set1_pd(0x1p6))));
+  good = _mm_andnot_si128(NearTie(d0), good);
+  const __m128d c0 = _mm_mul_pd(_mm_mul_pd(d, d), d);
+  const __m128d c = _mm_castsi128_pd(Rounded(c0));
+  good = _mm_andnot_si128(NearTie(c0), good);
+  const __m128d w0 = _mm_div_pd(_mm_set1_pd(1.0), c);
+  w = _mm_castsi128_pd(Rounded(w0));
+  good = _mm_andnot_si128(NearTie(w0), good);
+  return BothLanes(good);
+}
+// sum + t in both lanes, as StoreSum's first case. A weight is stored only when
+// its cube is in range, so d > 2^-43 and each term, at most 4 / d^2 as |a| <= d,
+// stays below 2^88; a sum that is not 0 is at least a quarter of its term, above
+// 2^-63 (a is a multiple of 2^-45 and w >= 38^-3): no range test is needed, and 0
+// rounds to 0.
+inline bool SumPair(__m128d sum, __m128d t, __m128d& out) {
+  const __m128d r = _mm_add_pd(sum, t);
+  const __m128d sign = _mm_set1_pd(-0.0);
+  const __m128d small = _mm_cmple_pd(_mm_andnot_pd(sign, t), _mm_mul_pd(_mm_set1_pd(4.0), _mm_andnot_pd(sign, r)));
+  out = _mm_castsi128_pd(Rounded(r));
+  return BothLanes(_mm_andnot_si128(NearTie(r), _mm_castpd_si128(small)));
+}
+
+// The length m0 of the sums with its rounding m: the sums are 0 or between 2^-63
+// and 2^88 (see SumPair), so only 0, the vanishing field, needs the scalar form.
+inline bool LengthPair(__m128d m0, __m128d m) {
+  const __m128d inRange = _mm_cmpge_pd(m, _mm_set1_pd(0x1p-127));
+  return BothLanes(_mm_andnot_si128(NearTie(m0), _mm_castpd_si128(inRange)));
+}
+// The unit vector u0 = (ex, ey) / m with its rounding u: |u| <= 1, but a component
+// may fall below 2^-127 (or be 0), which the scalar form handles.
+inline bool UnitPair(__m128d u0, __m128d u) {
+  const __m128d inRange = _mm_cmpge_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), u), _mm_set1_pd(0x1p-127));
+  return BothLanes(_mm_andnot_si128(NearTie(u0), _mm_castpd_si128(inRange)));
+}
+// The next point p + t, t = h d, both coordinates at once, as StoreSum's first case.
+// A point inside the drawing area has coordinates of at least 0.025, so with
+// |t| <= 4 |r| the result is at least 0.02; with |h| < 2^100 it stays in range.
+inline bool AdvancePair(__m128d p, __m128d t, double h, __m128d& out) {
+  const __m128d r = _mm_add_pd(p, t);
+  const __m128d sign = _mm_set1_pd(-0.0);
+  const __m128d small = _mm_cmple_pd(_mm_andnot_pd(sign, t), _mm_mul_pd(_mm_set1_pd(4.0), _mm_andnot_pd(sign, r)));
+  out = _mm_castsi128_pd(Rounded(r));
+  return std::fabs(h) < 0x1p100 && BothLanes(_mm_andnot_si128(NearTie(r), _mm_castpd_si128(small)));
 }
 
 }  // namespace fast_step
@@ -190,37 +271,87 @@ inline TraceStepResult TraceStep(const TraceCharges& charges, double px, double 
                                  TraceKind kind, double& nx, double& ny) {
   using namespace fast_step;
   const int count = charges.count;
-  double toX[MaxCharges];
-  double toY[MaxCharges];
-  double w[MaxCharges];
-  for (int i = 0; i < count; ++i) {
-    toX[i] = charges.X[i] - px;
-    toY[i] = charges.Y[i] - py;
-    double d, c;
-    if (!Distance(toX[i], toY[i], d) || !Cube(d, c) || !Reciprocal(c, w[i])) [[unlikely]] {
+  alignas(16) double to[2 * MaxCharges];  // X[i] - x and Y[i] - y, side by side
+  alignas(16) double w[MaxCharges];
+  int i = 0;
+  const __m128d pxs = _mm_set1_pd(px), pys = _mm_set1_pd(py);
+  for (; i + 1 < count; i += 2) {  // two charges at a time
+    const __m128d a = _mm_sub_pd(_mm_loadu_pd(charges.X + i), pxs);
+    const __m128d b = _mm_sub_pd(_mm_loadu_pd(charges.Y + i), pys);
+    _mm_store_pd(to + 2 * i, _mm_unpacklo_pd(a, b));
+    _mm_store_pd(to + 2 * i + 2, _mm_unpackhi_pd(a, b));
+    __m128d weights;
+    if (WeightPair(a, b, weights)) [[likely]] {
+      _mm_storeu_pd(w + i, weights);
+    } else if (!Weight(to[2 * i], to[2 * i + 1], w[i]) || !Weight(to[2 * i + 2], to[2 * i + 3], w[i + 1])) {
       return ExactTraceStepOfDoubles(charges, px, py, hd, kind, nx, ny);
     }
   }
-  double ex = 0.0;
-  double ey = 0.0;
-  for (int i = 0; i < count; ++i) {
-    if (!Accumulate(ex, charges.Q[i], toX[i], w[i], ex) || !Accumulate(ey, charges.Q[i], toY[i], w[i], ey))
-        [[unlikely]] {
+  if (i < count) {  // the last of an odd count, in both lanes
+    const __m128d a = _mm_set1_pd(charges.X[i] - px);
+    const __m128d b = _mm_set1_pd(charges.Y[i] - py);
+    _mm_store_pd(to + 2 * i, _mm_unpacklo_pd(a, b));
+    __m128d weights;
+    if (WeightPair(a, b, weights)) [[likely]] {
+      w[i] = _mm_cvtsd_f64(weights);
+    } else if (!Weight(to[2 * i], to[2 * i + 1], w[i])) {
       return ExactTraceStepOfDoubles(charges, px, py, hd, kind, nx, ny);
     }
   }
-  double m, ux, uy, fx, fy;
-  if (!Distance(ex, ey, m) || !Quotient(ex, m, ux) || !Quotient(ey, m, uy)) [[unlikely]] {
-    return ExactTraceStepOfDoubles(charges, px, py, hd, kind, nx, ny);
+  // (ex, ey) side by side, in table order.
+  __m128d sums = _mm_setzero_pd();
+  for (i = 0; i < count; ++i) {
+    const __m128d t = _mm_mul_pd(_mm_load_pd(to + 2 * i), _mm_set1_pd(charges.Q[i] * w[i]));
+    __m128d next;
+    if (SumPair(sums, t, next)) [[likely]] {
+      sums = next;
+      continue;
+    }
+    double ex = _mm_cvtsd_f64(sums), ey = _mm_cvtsd_f64(_mm_unpackhi_pd(sums, sums));
+    if (!Accumulate(ex, charges.Q[i], to[2 * i], w[i], ex) || !Accumulate(ey, charges.Q[i], to[2 * i + 1], w[i], ey)) {
+      return ExactTraceStepOfDoubles(charges, px, py, hd, kind, nx, ny);
+    }
+    sums = _mm_set_pd(ey, ex);
   }
-  const bool advanced = kind == FieldLine ? Advance(px, hd, ux, fx) && Advance(py, hd, uy, fy)
-                                          : Advance(px, hd, uy, fx) && Advance(py, hd, -ux, fy);
-  if (!advanced) [[unlikely]] return ExactTraceStepOfDoubles(charges, px, py, hd, kind, nx, ny);
-  nx = fx;
-  ny = fy;
+  const double ex = _mm_cvtsd_f64(sums), ey = _mm_cvtsd_f64(_mm_unpackhi_pd(sums, sums));
+  // The length of the sums, in both lanes.
+  const __m128d squares = _mm_mul_pd(sums, sums);
+  const __m128d m0 = _mm_sqrt_pd(_mm_add_pd(squares, _mm_shuffle_pd(squares, squares, 1)));
+  __m128d m = _mm_castsi128_pd(Rounded(m0));
+  if (!LengthPair(m0, m)) [[unlikely]] {
+    double length;
+    if (!Distance(ex, ey, length)) return ExactTraceStepOfDoubles(charges, px, py, hd, kind, nx, ny);
+    m = _mm_set1_pd(length);
+  }
+  // The unit vector, both components at once.
+  const __m128d u0 = _mm_div_pd(sums, m);
+  __m128d u = _mm_castsi128_pd(Rounded(u0));
+  if (!UnitPair(u0, u)) [[unlikely]] {
+    double ux, uy;
+    const double length = _mm_cvtsd_f64(m);
+    if (!Quotient(ex, length, ux) || !Quotient(ey, length, uy)) {
+      return ExactTraceStepOfDoubles(charges, px, py, hd, kind, nx, ny);
+    }
+    u = _mm_set_pd(uy, ux);
+  }
+  // (ux, uy) for field lines, (uy, -ux) for equipotential lines.
+  const __m128d direction =
+      kind == FieldLine ? u : _mm_xor_pd(_mm_shuffle_pd(u, u, 1), _mm_set_pd(-0.0, 0.0));
+  const __m128d point = _mm_set_pd(py, px);
+  __m128d next;
+  if (!AdvancePair(point, _mm_mul_pd(_mm_set1_pd(hd), direction), hd, next)) [[unlikely]] {
+    double fx, fy;
+    const double dx = _mm_cvtsd_f64(direction), dy = _mm_cvtsd_f64(_mm_unpackhi_pd(direction, direction));
+    if (!Advance(px, hd, dx, fx) || !Advance(py, hd, dy, fy)) {
+      return ExactTraceStepOfDoubles(charges, px, py, hd, kind, nx, ny);
+    }
+    next = _mm_set_pd(fy, fx);
+  }
+  nx = _mm_cvtsd_f64(next);
+  ny = _mm_cvtsd_f64(_mm_unpackhi_pd(next, next));
   if (kind == FieldLine) {
-    const int32_t tx = Tenths(fx);
-    const int32_t ty = Tenths(fy);
+    const int32_t tx = Tenths(nx);
+    const int32_t ty = Tenths(ny);
     for (int i = 0; i < count; ++i) {
       if (tx == charges.HitX[i] && ty == charges.HitY[i]) return StepIntoCharge;
     }
