@@ -20,8 +20,9 @@ struct DoubleCharges {
   int32_t HitY[MaxCharges];
 };
 
-// The same step as TraceStep, in double, nothing rounded.
-inline TraceStepResult DoubleStep(const DoubleCharges& charges, double x, double y, double h,
+// The same step as TraceStep, in double, nothing rounded; a called function as the
+// exact step is.
+[[gnu::noinline]] TraceStepResult DoubleStep(const DoubleCharges& charges, double x, double y, double h,
                                   TraceKind kind, double& nx, double& ny) {
   double ex = 0.0;
   double ey = 0.0;

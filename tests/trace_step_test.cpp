@@ -150,6 +150,79 @@ TEST(FastStepOperations, ValuesCrowdedAroundTheTieMatchTheExtendedComputation) {
   }
 }
 
+double Lane(__m128d v, int lane) { return lane == 0 ? _mm_cvtsd_f64(v) : _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
+
+TEST(FastStepOperations, PairsMatchTheExtendedComputationLaneByLane) {
+  // Each lane near a tie half of the time, so that the packed tests of the window
+  // decide; a pair that is taken must be right in both lanes.
+  std::mt19937_64 random(1234);
+  const long n = 100000 * Scale;
+  long taken[5] = {};
+  auto offset = [&](double high, int nodes) {
+    for (;;) {
+      const double v = static_cast<double>(2 + random() % nodes) - RandomCoordinate(random, high);
+      if (v != 0.0) return v;
+    }
+  };
+  for (long i = 0; i < n; ++i) {
+    double a[2], b[2];
+    for (int k = 0; k < 2; ++k) {
+      do {
+        a[k] = offset(31, 29);
+        b[k] = offset(19, 17);
+      } while ((random() & 1) && !NearATie(1.0 / Real6(Extended(std::sqrt(a[k] * a[k] + b[k] * b[k]))).AsDouble()) &&
+               !NearATie(std::sqrt(a[k] * a[k] + b[k] * b[k])));
+    }
+    __m128d w;
+    if (WeightPair(_mm_set_pd(a[1], a[0]), _mm_set_pd(b[1], b[0]), w)) {
+      ++taken[0];
+      for (int k = 0; k < 2; ++k) {
+        ASSERT_EQ(Lane(w, k), ExactReciprocal(ExactCube(ExactDistance(a[k], b[k])))) << i << " lane " << k;
+      }
+    }
+    const double q = static_cast<double>(1 + random() % 4) * ((random() & 1) ? 1 : -1);
+    const double weight = Magnitude(RandomStored(random, -15, 12));
+    double sums[2], t[2];
+    for (int k = 0; k < 2; ++k) {
+      sums[k] = (random() & 1) ? RandomStored(random, -25, 25)
+                               : Real6(-Extended(a[k] * (q * weight)) * (1 + Extended(RandomStored(random, -3, -1)))).AsDouble();
+      t[k] = a[k] * (q * weight);
+    }
+    __m128d next;
+    if (SumPair(_mm_set_pd(sums[1], sums[0]), _mm_set_pd(t[1], t[0]), next)) {
+      ++taken[1];
+      for (int k = 0; k < 2; ++k) ASSERT_EQ(Lane(next, k), ExactAccumulate(sums[k], q, a[k], weight)) << i << " lane " << k;
+    }
+    const double ex = RandomStored(random, -30, 30), ey = RandomStored(random, -30, 30);
+    const __m128d e = _mm_set_pd(ey, ex);
+    const __m128d squares = _mm_mul_pd(e, e);
+    const __m128d m0 = _mm_sqrt_pd(_mm_add_pd(squares, _mm_shuffle_pd(squares, squares, 1)));
+    const __m128d m = _mm_castsi128_pd(Rounded(m0));
+    if (LengthPair(m0, m)) {
+      ++taken[2];
+      ASSERT_EQ(Lane(m, 0), ExactDistance(ex, ey)) << i;
+      ASSERT_EQ(Lane(m, 1), ExactDistance(ex, ey)) << i;
+      const __m128d u0 = _mm_div_pd(e, m);
+      const __m128d u = _mm_castsi128_pd(Rounded(u0));
+      if (UnitPair(u0, u)) {
+        ++taken[3];
+        ASSERT_EQ(Lane(u, 0), ExactQuotient(ex, Lane(m, 0))) << i;
+        ASSERT_EQ(Lane(u, 1), ExactQuotient(ey, Lane(m, 0))) << i;
+      }
+    }
+    const double px = RandomCoordinate(random, 31), py = RandomCoordinate(random, 19);
+    const double h = (random() & 1) ? Real6(-0.1L).AsDouble() : Real6(0.01L).AsDouble();
+    const double ux = Real6(Extended(std::uniform_real_distribution<double>(-1, 1)(random))).AsDouble();
+    const double uy = Real6(Extended(std::uniform_real_distribution<double>(-1, 1)(random))).AsDouble();
+    if (AdvancePair(_mm_set_pd(py, px), _mm_mul_pd(_mm_set1_pd(h), _mm_set_pd(uy, ux)), h, next)) {
+      ++taken[4];
+      ASSERT_EQ(Lane(next, 0), ExactAdvance(px, h, ux)) << i;
+      ASSERT_EQ(Lane(next, 1), ExactAdvance(py, h, uy)) << i;
+    }
+  }
+  for (long k : taken) EXPECT_GT(k, n / 2);
+}
+
 // Compares one step both ways; false (with a failure) when they differ.
 ::testing::AssertionResult SameStep(const TraceCharges& charges, Real6 x, Real6 y, Real6 h, TraceKind kind,
                                     Real6* next = nullptr) {
