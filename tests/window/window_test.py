@@ -86,9 +86,10 @@ def program_environment(display=None):
 class Session:
     """fieldlines running on its own Xvfb."""
 
-    def __init__(self, binary, arguments=(), width=1600, height=1200):
+    def __init__(self, binary, arguments=(), width=1600, height=1200, audio="dummy"):
         self.x = Xvfb(width, height)
         self.env = program_environment(self.x.display)
+        self.env["SDL_AUDIODRIVER"] = audio
         self.output = tempfile.TemporaryFile()
         self.process = subprocess.Popen([binary, *arguments], env=self.env, stdout=self.output,
                                         stderr=subprocess.STDOUT)
@@ -384,6 +385,94 @@ def enter_field_line_mode(s, password):
     s.type(password)
 
 
+def case_release_outside(binary):
+    """The pointer is followed outside the window while a button is held: the menu
+    takes its item from where the button comes up, here above the window (row 0)."""
+    s = Session(binary)
+    try:
+        enter_editor(s)
+        place_charge(s, 16, 6)
+        s.wait_for("the charge", lambda im: plus_one_at(s, im, 16, 6))
+        open_menu(s)
+        s.move(300, 137 + 15 + 5)  # on item 2, field lines
+        s.tool("xdotool", "mousedown", "1")
+        wx, wy, w, h = s.geometry()
+        check(wy > 60, "no room above the window")
+        s.tool("xdotool", "mousemove", "--sync", str(wx + w // 2), str(wy - 50))
+        time.sleep(0.3)
+        s.tool("xdotool", "mouseup", "1")
+        time.sleep(1.0)
+        image = s.screenshot()
+        # Released at row 0 the pick is no item: the menu is back over the editor's grid.
+        # Released where the pointer left the window, it would have been item 2.
+        check(menu_shown(s, image), "the menu is not shown after the release outside")
+        check(editor_shown(s, image) and not fan_drawn(s, image), "the release outside picked an item")
+        # The menu still works from inside.
+        pick_menu_item(s, 2)
+        s.wait_for("the fan after a pick inside", lambda im: fan_drawn(s, im))
+    finally:
+        s.close()
+
+
+def case_siren_sound(binary):
+    """The siren of a wrong password as the sound device gets it (SDL's disk driver
+    writes the samples to a file): a square wave from 100 Hz, started without a click."""
+    with tempfile.TemporaryDirectory() as tmp:
+        raw = os.path.join(tmp, "sound.raw")
+        os.environ["SDL_DISKAUDIOFILE"] = raw
+        s = Session(binary, ["поле"], audio="disk")
+        try:
+            enter_field_line_mode(s, "x")
+            s.wait_for("the menu after the siren", lambda im: menu_shown(s, im) and not prompt_shown(s, im),
+                       timeout=30)
+        finally:
+            s.close()
+        import array
+        samples = array.array("f")
+        with open(raw, "rb") as f:
+            samples.frombytes(f.read())
+    rate = 48000
+    sound = [i for i, v in enumerate(samples) if v != 0.0]
+    check(len(sound) > rate, f"the siren gave {len(sound)} samples of sound")
+    first = sound[0]
+    # A ramp, not a jump, at the start.
+    check(abs(samples[first]) < 0.05, f"the tone starts with a jump to {samples[first]}")
+    peak = max(abs(v) for v in samples[first:first + rate // 10])
+    check(0.05 < peak <= 1.0, f"peak {peak}")
+    # The first 15 ms are 100 Hz: one sign change every 240 samples (5 ms of ramp aside).
+    segment = samples[first + 240:first + 240 + 480]
+    changes = sum(1 for a, b in zip(segment, segment[1:]) if (a > 0) != (b > 0))
+    check(1 <= changes <= 3, f"{changes} sign changes in 10 ms of the 100 Hz tone")
+    # Square: nearly every sample at the full amplitude once the ramp is over.
+    level = abs(segment[-1])
+    full = sum(1 for v in segment if abs(abs(v) - level) < 1e-3)
+    check(full > 0.95 * len(segment), "the tone is not a square wave")
+    # And it ends: the last sound is followed by silence.
+    check(sound[-1] < len(samples) - 1, "the siren does not stop")
+    log(f"siren: {len(sound) / rate:.2f} s of sound, amplitude {level:.2f}")
+
+
+def case_install(build_dir):
+    with tempfile.TemporaryDirectory() as prefix:
+        result = subprocess.run(["cmake", "--install", build_dir, "--prefix", prefix], capture_output=True,
+                                text=True, timeout=120)
+        check(result.returncode == 0, "cmake --install failed: " + result.stderr)
+        wanted = ["bin/fieldlines", f"share/applications/{APP_ID}.desktop", f"share/metainfo/{APP_ID}.metainfo.xml",
+                  f"share/icons/hicolor/scalable/apps/{APP_ID}.svg"]
+        wanted += [f"share/icons/hicolor/{n}x{n}/apps/{APP_ID}.png" for n in (16, 32, 48, 64, 128, 256)]
+        for path in wanted:
+            check(os.path.isfile(os.path.join(prefix, path)), "not installed: " + path)
+        for n in (16, 256):
+            with open(os.path.join(prefix, f"share/icons/hicolor/{n}x{n}/apps/{APP_ID}.png"), "rb") as f:
+                head = f.read(24)
+            check(head[:8] == b"\x89PNG\r\n\x1a\n", f"the {n} px icon is no PNG")
+            width, height = int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
+            check((width, height) == (n, n), f"the {n} px icon is {width} x {height}")
+        result = subprocess.run(["desktop-file-validate", os.path.join(prefix, "share/applications", APP_ID + ".desktop")],
+                                capture_output=True, text=True)
+        check(result.returncode == 0, "the installed desktop file: " + result.stdout)
+
+
 def fan_drawn(s, image):
     # White lines leave the +1 charge at (320, 108), outside its glyph.
     return (white_pixels(s, image, (250, 40, 390, 160)) - white_pixels(s, image, (306, 98, 334, 118))) > 20
@@ -392,7 +481,19 @@ def fan_drawn(s, image):
 def case_cyrillic_password(binary):
     s = Session(binary, ["поле"])
     try:
-        enter_field_line_mode(s, "поле")
+        # The window's own keys in the middle of the password: any key that reached
+        # the program would refuse it.
+        enter_field_line_mode(s, "по")
+        s.key("F11", "F11", "alt+Return", "alt+KP_Enter")
+        # Without a window manager SDL waits a while for one to answer each change of
+        # full screen; xdotool's typing of letters not on the keymap does not survive
+        # that wait (it maps them only for the moment of the key).
+        time.sleep(1.5)
+        s.type("ле")
+        # Nor does full screen ever come or go: a new size puts the window and the
+        # program's idea of it together again.
+        time.sleep(0.5)
+        s.tool("xdotool", "windowsize", "--sync", s.window, "1200", "900")
         s.wait_for("the field-line fan after the password", lambda im: fan_drawn(s, im), timeout=20)
     finally:
         s.close()
@@ -458,11 +559,14 @@ CASES = {
     "cyrillic_password": case_cyrillic_password,
     "wrong_password": case_wrong_password,
     "idle_cpu": case_idle_cpu,
+    "release_outside": case_release_outside,
+    "siren_sound": case_siren_sound,
 }
 NO_X_CASES = {
     "no_display": case_no_display,
     "command_line": case_command_line,
     "validate_data": case_validate_data,
+    "install": case_install,
 }
 
 
