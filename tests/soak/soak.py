@@ -145,7 +145,7 @@ class Generator:
     def title(self):
         r = self.r
         # Keys typed before Enter echo onto the title screen, Backspace takes them back.
-        for _ in range(r.choice([0, 0, 1, 3, 10, 90])):
+        for _ in range(r.choice([0, 0, 1, 3, 10, 90, 2500 if r.random() < 0.05 else 5])):
             pick = r.random()
             if pick < 0.6:
                 self.emit("type " + r.choice(TYPE_CHARS))
@@ -336,8 +336,10 @@ def random_password(r):
         return ""
     if pick < 0.95:
         n = r.randint(1, 6)
-    else:
+    elif pick < 0.99:
         n = r.randint(7, 40)  # asterisks past the box and past the saved rectangle
+    else:
+        n = r.randint(250, 300)  # the command line keeps 255 of them
     return "".join(r.choice(PASSWORD_CHARS) for _ in range(n))
 
 

@@ -310,7 +310,7 @@ class Throttle:
     """Lets the program run only a small share of the time (stopping and continuing it), as
     on a slow machine, so that a fan lasts long enough to be interrupted."""
 
-    def __init__(self, proc, share=0.04, period=0.1):
+    def __init__(self, proc, share=0.005, period=0.2):
         self.proc, self.share, self.period = proc, share, period
         self.running = True
         self.thread = threading.Thread(target=self.loop, daemon=True)
@@ -351,10 +351,14 @@ def wait_still(s, timeout=60):
 def expect_drawing(s, what):
     """The picture changes between two looks: the fan is still being drawn."""
     first = s.screenshot_colours(counts=True)
-    time.sleep(0.4)
-    second = s.screenshot_colours(counts=True)
-    if first is not None and second is not None and first == second:
-        raise Failure("%s: the fan was not being drawn any more" % what)
+    if first is None:
+        return
+    deadline = time.monotonic() + 4
+    while time.monotonic() < deadline:
+        time.sleep(0.4)
+        if s.screenshot_colours(counts=True) != first:
+            return
+    raise Failure("%s: the fan was not being drawn" % what)
 
 
 def case_minimize_restore(program, display, x11):
