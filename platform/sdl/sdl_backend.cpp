@@ -31,6 +31,7 @@
 #include "platform/graphics.h"
 #include "platform/screen.h"
 #include "platform/sdl/window_icon.h"
+#include "platform/sdl/window_manager.h"
 
 const char* const AppId = "io.github.fieldlines.FieldLines";
 const char* const WindowTitle = "Электростатическое поле зарядов";
@@ -253,9 +254,34 @@ uint8_t ScanCodeOf(const SDL_Keysym& key) {
   return 0;
 }
 
+// Full screen by hand where no window manager runs: the whole display, no frame.
+struct {
+  bool on = false;
+  int x = 0, y = 0, w = 0, h = 0;
+} ownFullScreen;
+
 void ToggleFullScreen(Window& w) {
+  if (ownFullScreen.on) {
+    SDL_SetWindowBordered(w.window, SDL_TRUE);
+    SDL_SetWindowSize(w.window, ownFullScreen.w, ownFullScreen.h);
+    SDL_SetWindowPosition(w.window, ownFullScreen.x, ownFullScreen.y);
+    ownFullScreen.on = false;
+    return;
+  }
   const bool full = (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (full || WindowManagerRunning(w.window)) {
+    SDL_SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  SDL_Rect bounds{};
+  const int display = SDL_GetWindowDisplayIndex(w.window);
+  if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) return;
+  SDL_GetWindowPosition(w.window, &ownFullScreen.x, &ownFullScreen.y);
+  SDL_GetWindowSize(w.window, &ownFullScreen.w, &ownFullScreen.h);
+  SDL_SetWindowBordered(w.window, SDL_FALSE);
+  SDL_SetWindowPosition(w.window, bounds.x, bounds.y);
+  SDL_SetWindowSize(w.window, bounds.w, bounds.h);
+  ownFullScreen.on = true;
 }
 
 void PushKeyBytes(std::initializer_list<uint8_t> bytes) {

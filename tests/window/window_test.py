@@ -294,16 +294,34 @@ def white_pixels(session, image, area):
 
 # ---- The cases -------------------------------------------------------------------------
 
+def wait_geometry(s, size, what, timeout=10):
+    deadline = time.time() + timeout
+    while s.geometry()[2:] != size:
+        check(time.time() < deadline, f"the window is {s.geometry()[2:]} {what}, not {size}")
+        time.sleep(0.1)
+
+
 def case_title_screen(binary):
     s = Session(binary)
     try:
         image = s.wait_for("the title screen", lambda im: title_screen_shown(s, im))
         check(not editor_shown(s, image), "the grid is shown with the title")
-        s.key("Return")
-        s.wait_for("the editor after Enter", lambda im: editor_shown(s, im))
         _, _, w, h = s.geometry()
         log(f"window {w} x {h}")
         check((w, h) == (1280, 960), f"the default window is {w} x {h}, not 1280 x 960")
+
+        # Full screen and back, with either key; neither reaches the program (an Enter
+        # would end the title screen).
+        for key in ("F11", "alt+Return"):
+            s.key(key)
+            wait_geometry(s, (s.x.width, s.x.height), "at full screen after " + key)
+            s.wait_for("the title screen at full screen", lambda im: title_screen_shown(s, im))
+            s.key(key)
+            wait_geometry(s, (1280, 960), "back from full screen after " + key)
+        s.wait_for("the title screen after full screen", lambda im: title_screen_shown(s, im))
+
+        s.key("Return")
+        s.wait_for("the editor after Enter", lambda im: editor_shown(s, im))
     finally:
         s.close()
 
@@ -485,15 +503,8 @@ def case_cyrillic_password(binary):
         # the program would refuse it.
         enter_field_line_mode(s, "по")
         s.key("F11", "F11", "alt+Return", "alt+KP_Enter")
-        # Without a window manager SDL waits a while for one to answer each change of
-        # full screen; xdotool's typing of letters not on the keymap does not survive
-        # that wait (it maps them only for the moment of the key).
-        time.sleep(1.5)
+        wait_geometry(s, (1280, 960), "after full screen and back, twice")
         s.type("ле")
-        # Nor does full screen ever come or go: a new size puts the window and the
-        # program's idea of it together again.
-        time.sleep(0.5)
-        s.tool("xdotool", "windowsize", "--sync", s.window, "1200", "900")
         s.wait_for("the field-line fan after the password", lambda im: fan_drawn(s, im), timeout=20)
     finally:
         s.close()
