@@ -78,9 +78,12 @@ run() {
   corpus=$(corpus_dir "$out" "$t")
   local dict=()
   [ -f "$here/$t.dict" ] && dict=(-dict="$here/$t.dict")
+  # Whole sessions need long inputs from the start.
+  local len=()
+  [ "$t" = session ] && len=(-len_control=0)
   local parallel=()
   [ "$workers" -gt 1 ] && parallel=(-fork="$workers" -ignore_crashes=0)
-  "$out/${t}_fuzz" "${dict[@]}" "${parallel[@]}" -max_total_time="$seconds" -max_len=4096 \
+  "$out/${t}_fuzz" "${dict[@]}" "${len[@]}" "${parallel[@]}" -max_total_time="$seconds" -max_len=4096 \
     -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$out/artifacts/$t-" "$corpus" "$here/corpus/$t"
 }

@@ -7,7 +7,8 @@ program is still responsive (its picture is back in the window, and it still
 leaves through the menu with exit code 0) or that it ended cleanly with 0:
 
   minimize_restore      iconify and unmap the window in the editor, map it again
-  resize_during_fan     resize the window again and again while a fan is drawn
+  resize_during_fan     resize the window again and again while a fan is drawn, and
+                        go to full screen and back
   focus_loss_held       lose the focus to another window with a button held
   close_during_siren    close the window while a wrong password sounds the siren
   close_during_fan      close the window while a fan is being drawn
@@ -401,6 +402,12 @@ def case_resize_during_fan(program, display, x11):
                 if s.proc.poll() is not None:
                     raise Failure("the program ended during the resizes: %s" % s.output())
             expect_drawing(s, "after the resizes")
+            # Full screen and back, with both keys, while the fan goes on.
+            for keys in ("F11", "F11", "alt+Return", "alt+Return"):
+                s.xdo("key", "--window", str(s.window), keys, check=False)
+                time.sleep(0.3)
+                if s.proc.poll() is not None:
+                    raise Failure("the program ended at full screen: %s" % s.output())
         finally:
             throttle.stop()
         wait_still(s)
