@@ -472,8 +472,10 @@ def case_siren_sound(binary):
 
 def case_install(build_dir):
     with tempfile.TemporaryDirectory() as prefix:
-        result = subprocess.run(["cmake", "--install", build_dir, "--prefix", prefix], capture_output=True,
-                                text=True, timeout=120)
+        # The window program's part of the installation: the program, its desktop
+        # entry, metainfo and icons.
+        result = subprocess.run(["cmake", "--install", build_dir, "--prefix", prefix, "--component", "desktop"],
+                                capture_output=True, text=True, timeout=120)
         check(result.returncode == 0, "cmake --install failed: " + result.stderr)
         wanted = ["bin/fieldlines", f"share/applications/{APP_ID}.desktop", f"share/metainfo/{APP_ID}.metainfo.xml",
                   f"share/icons/hicolor/scalable/apps/{APP_ID}.svg"]
