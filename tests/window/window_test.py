@@ -371,6 +371,21 @@ def case_close_at_title(binary):
         s.close()
 
 
+def case_break_key(binary):
+    """Ctrl+C and Ctrl+Break in the window are the break: the title screen's key read
+    ends the program with "^C" and 255."""
+    for keys in (["ctrl+c"], ["ctrl+Pause"]):
+        s = Session(binary)
+        try:
+            s.wait_for("the title screen", lambda im: title_screen_shown(s, im))
+            s.key(*keys)
+            code = s.wait()
+            check(code == 255, f"{keys[0]} at the title ended with {code}, not 255")
+            check("^C\n" in s.text(), f"{keys[0]} at the title wrote {s.text()!r}")
+        finally:
+            s.close()
+
+
 def case_no_display(binary):
     env = program_environment(None)
     result = subprocess.run([binary], env=env, capture_output=True, timeout=30)
@@ -574,6 +589,7 @@ CASES = {
     "idle_cpu": case_idle_cpu,
     "release_outside": case_release_outside,
     "siren_sound": case_siren_sound,
+    "break_key": case_break_key,
 }
 NO_X_CASES = {
     "no_display": case_no_display,
