@@ -12,6 +12,7 @@ leaves through the menu with exit code 0) or that it ended cleanly with 0:
   focus_loss_held       lose the focus to another window with a button held
   close_during_siren    close the window while a wrong password sounds the siren
   close_during_fan      close the window while a fan is being drawn
+  close_elsewhere       close it on the title screen, in the prompt, with a button held
 
 Closing is the window manager's request (WM_DELETE_WINDOW), sent with Xlib through
 ctypes, since Xvfb runs no window manager.  Exit status 77 (skipped) when Xvfb,
@@ -499,12 +500,43 @@ def case_close_during_fan(program, display, x11):
         s.kill()
 
 
+def case_close_elsewhere(program, display, x11):
+    """The close request on the title screen, in the password prompt waiting for a
+    key, and in the editor with a button held: each ends with 0."""
+    for where in ("title", "prompt", "held"):
+        s = Session(program, display, password="abc" if where == "prompt" else None)
+        try:
+            if where != "title":
+                s.leave_title()
+                s.place(10, 9)
+            if where == "prompt":
+                s.open_menu()
+                s.pick(3)
+                s.type("a")  # one asterisk; the prompt waits for the second key
+                time.sleep(0.3)
+            if where == "held":
+                s.move(20 * 12 - 5, 18 * 9 - 4)
+                s.xdo("mousedown", "1")
+                time.sleep(0.3)
+            if s.proc.poll() is not None:
+                raise Failure("%s: the program ended before the close: %s" % (where, s.output()))
+            x11.send_close(s.window)
+            try:
+                s.wait_exit(10)
+            except Failure as e:
+                raise Failure("%s: %s" % (where, e))
+        finally:
+            s.xdo("mouseup", "1", check=False)
+            s.kill()
+
+
 CASES = {
     "minimize_restore": case_minimize_restore,
     "resize_during_fan": case_resize_during_fan,
     "focus_loss_held": case_focus_loss_held,
     "close_during_siren": case_close_during_siren,
     "close_during_fan": case_close_during_fan,
+    "close_elsewhere": case_close_elsewhere,
 }
 
 
