@@ -506,6 +506,57 @@ def run_one(args, index):
     }
 
 
+def time_longest_stretch(replay, lines, argv_tail, stretch):
+    """Finds the script line that starts the longest stretch of drawing (the Line
+    count jumps by the stretch between a prefix and the next), and times that one
+    line: the prefix with it against the prefix without it, best of three, without
+    a log. Gives (line number, seconds)."""
+    work = tempfile.mkdtemp(prefix="soak-time-")
+    script, log = os.path.join(work, "prefix.txt"), os.path.join(work, "calls.log")
+    counts = {0: 0}
+
+    def run(k, with_log):
+        with open(script, "w", encoding="utf-8") as f:
+            f.write("\n".join(lines[:k]) + "\n")
+        cmd = [replay, "--script", script] + (["--log", log] if with_log else [])
+        start = time.perf_counter()
+        subprocess.run(cmd + ["--"] + argv_tail, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=600)
+        return time.perf_counter() - start
+
+    def count(k):
+        if k not in counts:
+            run(k, True)
+            with open(log, "rb") as f:
+                counts[k] = sum(1 for raw in f if raw.startswith(b"Line "))
+        return counts[k]
+
+    try:
+        need = max(1, stretch)
+        lo, hi = 0, len(lines)  # count(hi) - count(lo) >= need somewhere between
+        step = max(1, len(lines) // 32)
+        k = step
+        while k < len(lines) + step:
+            k = min(k, len(lines))
+            if count(k) - count(max(0, k - step)) >= need:
+                lo, hi = max(0, k - step), k
+                break
+            k += step
+        else:
+            return None, None
+        while hi - lo > 1:
+            mid = (lo + hi) // 2
+            if count(mid) - count(lo) >= need:
+                hi = mid
+            else:
+                lo = mid
+        with_line = min(run(hi, False) for _ in range(3))
+        without = min(run(hi - 1, False) for _ in range(3))
+        return hi, max(0.0, with_line - without)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("--replay", required=True, help="the fieldlines-replay program")
@@ -520,6 +571,8 @@ def main():
     p.add_argument("--json", default=None, help="write the figures here as well")
     p.add_argument("--keep-longest", default=None,
                    help="write the session with the longest trace here")
+    p.add_argument("--time-longest", action="store_true",
+                   help="find the click that starts the longest stretch and time it alone")
     args = p.parse_args()
     args.replay = os.path.abspath(args.replay)
     args.failures = os.path.abspath(args.failures)
@@ -605,6 +658,16 @@ def main():
                          + ([password] + extra if password else []))))
             f.write("\n".join(lines) + "\n")
         figures["longest_trace_script"] = args.keep_longest
+    if args.time_longest and by_stretch["longest_stretch"]:
+        seed, events, password, extra, no_graphics, heap_limit = plan_run(args, by_stretch["index"])
+        lines = Generator(seed, events, password).session()
+        line, seconds = time_longest_stretch(args.replay, lines, [password] + extra if password
+                                             else [], by_stretch["longest_stretch"])
+        if line is not None:
+            figures["longest_stretch_seconds_measured"] = round(seconds, 4)
+            print("soak: the longest stretch, %d steps from script line %d of run %d, takes "
+                  "%.3f s (measured alone)" % (by_stretch["longest_stretch"], line,
+                                               by_stretch["index"], seconds))
     if args.json:
         with open(args.json, "w") as f:
             json.dump(figures, f, indent=2)
