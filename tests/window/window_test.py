@@ -86,10 +86,14 @@ def program_environment(display=None):
 class Session:
     """fieldlines running on its own Xvfb."""
 
-    def __init__(self, binary, arguments=(), width=1600, height=1200, audio="dummy"):
+    def __init__(self, binary, arguments=(), width=1600, height=1200, audio="dummy", layout=None):
         self.x = Xvfb(width, height)
         self.env = program_environment(self.x.display)
         self.env["SDL_AUDIODRIVER"] = audio
+        if layout is not None:
+            # The keyboard's own layout, so that its letters are typed as a student
+            # types them (not by keys remapped for the moment of each press).
+            self.tool("setxkbmap", layout)
         self.output = tempfile.TemporaryFile()
         self.process = subprocess.Popen([binary, *arguments], env=self.env, stdout=self.output,
                                         stderr=subprocess.STDOUT)
@@ -374,8 +378,8 @@ def case_close_at_title(binary):
 def case_break_key(binary):
     """Ctrl+C and Ctrl+Break in the window are the break: the title screen's key read
     ends the program with "^C" and 255."""
-    for keys in (["ctrl+c"], ["ctrl+Pause"]):
-        s = Session(binary)
+    for keys, layout in ((["ctrl+c"], None), (["ctrl+Pause"], None), (["ctrl+Cyrillic_es"], "ru")):
+        s = Session(binary, layout=layout)
         try:
             s.wait_for("the title screen", lambda im: title_screen_shown(s, im))
             s.key(*keys)
@@ -514,7 +518,7 @@ def fan_drawn(s, image):
 
 
 def case_cyrillic_password(binary):
-    s = Session(binary, ["поле"])
+    s = Session(binary, ["поле"], layout="ru")
     try:
         # The window's own keys in the middle of the password: any key that reached
         # the program would refuse it.
@@ -528,7 +532,7 @@ def case_cyrillic_password(binary):
 
 
 def case_wrong_password(binary):
-    s = Session(binary, ["поле"])
+    s = Session(binary, ["поле"], layout="ru")
     try:
         enter_field_line_mode(s, "поль")
         # The siren, then back at the menu; no line is drawn.
@@ -609,7 +613,7 @@ def main():
         if shutil.which("Xvfb") is None:
             print("SKIP: Xvfb is not installed", flush=True)
             return SKIP
-        for tool in ("xdotool", "import", "xwininfo"):
+        for tool in ("xdotool", "import", "xwininfo", "setxkbmap"):
             if shutil.which(tool) is None:
                 print(f"FAIL: {tool} is missing (scripts/setup.sh installs it)", flush=True)
                 return 1
