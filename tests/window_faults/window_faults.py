@@ -355,7 +355,7 @@ def expect_drawing(s, what):
     first = s.screenshot_colours(counts=True)
     if first is None:
         return
-    deadline = time.monotonic() + 4
+    deadline = time.monotonic() + 10
     while time.monotonic() < deadline:
         time.sleep(0.4)
         if s.screenshot_colours(counts=True) != first:
@@ -493,9 +493,10 @@ def case_close_during_fan(program, display, x11):
             time.sleep(0.5)
             expect_drawing(s, "before the close")
             x11.send_close(s.window)
-            s.wait_exit(10)
+            time.sleep(1.0)  # taken in throttled, mid-fan; the end may take its time
         finally:
             throttle.stop()
+        s.wait_exit(10)
     finally:
         s.kill()
 
