@@ -567,9 +567,12 @@ def case_idle_cpu(binary):
         s.wait_for("the editor", lambda im: editor_shown(s, im))
         s.move(300, 200)
         measure_idle(s, "in the editor")
-        place_charge(s, 10, 8)
+        place_charge(s, 16, 6)
         open_menu(s)
         measure_idle(s, "in the menu")
+        pick_menu_item(s, 2)
+        s.wait_for("the fan", lambda im: fan_drawn(s, im))
+        measure_idle(s, "in the field-line mode")
     finally:
         s.close()
 
