@@ -54,6 +54,9 @@ constexpr bool UnloadLibraries = false;
 #else
 constexpr bool UnloadLibraries = true;
 #endif
+// The largest share of the time that presenting frames may take while the program
+// draws continuously.
+constexpr double PresentShare = 0.2;
 // The window thread's niceness, above the program's own.
 constexpr int WindowThreadNice = 5;
 
@@ -545,6 +548,7 @@ void WindowThreadMain() {
 
   int interval = FrameIntervalMs(w);
   Uint64 nextTick = SDL_GetTicks64() + static_cast<Uint64>(interval);
+  Uint64 nextRender = 0;  // the earliest time for the next frame by the cost of the last
   for (;;) {
     bool redraw = false;
     const Uint64 now = SDL_GetTicks64();
@@ -557,7 +561,10 @@ void WindowThreadMain() {
 
     bool tick = false;
     if (SDL_GetTicks64() >= nextTick) {
-      tick = true;
+      // A frame is due at the display's rate, unless presenting is so costly (a
+      // renderer without a graphics card) that it would take more than its share of
+      // the processor from the program's computation.
+      tick = SDL_GetTicks64() >= nextRender;
       nextTick = SDL_GetTicks64() + static_cast<Uint64>(interval);
     }
 
@@ -582,7 +589,11 @@ void WindowThreadMain() {
     if (cursorNew) SDL_ShowCursor(cursorVisible ? SDL_ENABLE : SDL_DISABLE);
     if (newFrame) UploadFrame(w);
     if (newFrame || redraw) {
+      const Uint64 start = SDL_GetPerformanceCounter();
       Render(w);
+      const double seconds =
+          static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+      nextRender = SDL_GetTicks64() + static_cast<Uint64>(seconds * 1000.0 * (1.0 / PresentShare - 1.0));
       if (redraw) interval = FrameIntervalMs(w);
     }
   }
