@@ -313,6 +313,12 @@ def case_title_screen(binary):
         _, _, w, h = s.geometry()
         log(f"window {w} x {h}")
         check((w, h) == (1280, 960), f"the default window is {w} x {h}, not 1280 x 960")
+        # Title, class and icon as the desktop sees them.
+        props = s.tool("xprop", "-id", s.window, "WM_CLASS", "_NET_WM_NAME", "_NET_WM_ICON")
+        check(f'"{APP_ID}"' in props, "the window's class: " + props[:200])
+        check('"Электростатическое поле зарядов"' in props, "the window's title: " + props[:300])
+        check("Icon (64 x 64)" in props or "_NET_WM_ICON(CARDINAL) = 64, 64" in props,
+              "the window has no 64 x 64 icon")
 
         # Full screen and back, with either key; neither reaches the program (an Enter
         # would end the title screen).
@@ -616,7 +622,7 @@ def main():
         if shutil.which("Xvfb") is None:
             print("SKIP: Xvfb is not installed", flush=True)
             return SKIP
-        for tool in ("xdotool", "import", "xwininfo", "setxkbmap"):
+        for tool in ("xdotool", "import", "xwininfo", "xprop", "setxkbmap"):
             if shutil.which(tool) is None:
                 print(f"FAIL: {tool} is missing (scripts/setup.sh installs it)", flush=True)
                 return 1
