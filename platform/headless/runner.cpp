@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -93,6 +94,11 @@ int ReplayMain(int argc, char** argv) {
 
   std::string scriptText;
   if (!scriptPath.empty()) {
+    // A directory opens like a file and reads as nothing: refuse it as unreadable.
+    std::error_code kind;
+    if (std::filesystem::is_directory(scriptPath, kind)) {
+      return Refuse("cannot read script '" + scriptPath + "': " + std::strerror(EISDIR));
+    }
     std::ifstream in(scriptPath, std::ios::binary);
     std::ostringstream text;
     if (in) text << in.rdbuf();
