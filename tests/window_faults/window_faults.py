@@ -13,6 +13,7 @@ leaves through the menu with exit code 0) or that it ended cleanly with 0:
   close_during_siren    close the window while a wrong password sounds the siren
   close_during_fan      close the window while a fan is being drawn
   close_elsewhere       close it on the title screen, in the prompt, with a button held
+  monkey                random moves, presses, keys, resizes and full screen, then close
 
 Closing is the window manager's request (WM_DELETE_WINDOW), sent with Xlib through
 ctypes, since Xvfb runs no window manager.  Exit status 77 (skipped) when Xvfb,
@@ -531,6 +532,56 @@ def case_close_elsewhere(program, display, x11):
             s.kill()
 
 
+def case_monkey(program, display, x11):
+    """A few hundred random actions in bursts: moves, presses and releases of every
+    button anywhere, keys of every kind, resizes, full screen; then the close
+    request. The program must end with 0 (or its own 255 after a Ctrl-Break) and
+    never before the close with anything else."""
+    import random
+    r = random.Random(int(os.environ.get("WINDOW_FAULTS_SEED", "8")))
+    keys = ["Return", "Escape", "BackSpace", "Tab", "space", "Up", "Down", "Left", "Right",
+            "Home", "End", "Prior", "Next", "Insert", "Delete", "F1", "F5", "F10", "a", "b",
+            "c", "x", "1", "Cyrillic_a", "Cyrillic_be", "shift+a", "F11"]
+    s = Session(program, display, password=r.choice([None, "ab"]))
+    try:
+        s.leave_title()
+        w, h = s.geometry()
+        for burst in range(20):
+            chain = []
+            for _ in range(20):
+                pick = r.random()
+                if pick < 0.5:
+                    chain += ["mousemove", "--window", str(s.window), str(r.randint(0, w - 1)),
+                              str(r.randint(0, h - 1))]
+                elif pick < 0.75:
+                    chain += [r.choice(["mousedown", "mouseup"]), str(r.choice([1, 1, 2, 3]))]
+                elif pick < 0.93:
+                    chain += ["key", "--window", str(s.window), r.choice(keys)]
+                elif pick < 0.97:
+                    w, h = r.randint(200, 1600), r.randint(150, 1200)
+                    chain += ["windowsize", str(s.window), str(w), str(h)]
+                else:
+                    chain += ["click", str(r.choice([1, 3]))]
+                chain += ["sleep", "0.0%d" % r.randint(1, 9)]
+            s.xdo(*chain, check=False)
+            for b in (1, 2, 3):
+                s.xdo("mouseup", str(b), check=False)
+            code = s.proc.poll()
+            if code is not None:
+                if code in (0, 255):
+                    return  # left through the menu, or Ctrl-Break: a clean end
+                raise Failure("the program ended with %s: %s" % (code, s.output()))
+            w, h = s.geometry()
+        x11.send_close(s.window)
+        code = s.proc.wait(15) if s.proc.poll() is None else s.proc.returncode
+        if code not in (0, 255):
+            raise Failure("the program ended with %s after the close: %s" % (code, s.output()))
+    except subprocess.TimeoutExpired:
+        raise Failure("no end within 15 s of the close: %s" % s.output())
+    finally:
+        s.kill()
+
+
 CASES = {
     "minimize_restore": case_minimize_restore,
     "resize_during_fan": case_resize_during_fan,
@@ -538,6 +589,7 @@ CASES = {
     "close_during_siren": case_close_during_siren,
     "close_during_fan": case_close_during_fan,
     "close_elsewhere": case_close_elsewhere,
+    "monkey": case_monkey,
 }
 
 
