@@ -57,6 +57,7 @@ constexpr bool UnloadLibraries = true;
 // The largest share of the time that presenting frames may take while the program
 // draws continuously.
 constexpr double PresentShare = 0.2;
+constexpr double MaxFramePauseMs = 100.0;
 // The window thread's niceness, above the program's own.
 constexpr int WindowThreadNice = 5;
 
@@ -593,7 +594,10 @@ void WindowThreadMain() {
       Render(w);
       const double seconds =
           static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
-      nextRender = SDL_GetTicks64() + static_cast<Uint64>(seconds * 1000.0 * (1.0 / PresentShare - 1.0));
+      // Never slower than a few frames a second, however the time was spent (the
+      // process may have been stopped meanwhile).
+      const double pause = std::min(seconds * 1000.0 * (1.0 / PresentShare - 1.0), MaxFramePauseMs);
+      nextRender = SDL_GetTicks64() + static_cast<Uint64>(pause);
       if (redraw) interval = FrameIntervalMs(w);
     }
   }
