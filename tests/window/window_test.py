@@ -11,6 +11,7 @@ import ctypes.util
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -354,6 +355,17 @@ def case_right_click_glyph(binary):
         place_charge(s, 25, 15)
         s.wait_for("the +1 glyph at node (25, 15) at the new scale", lambda im: plus_one_at(s, im, 25, 15))
         check(plus_one_at(s, s.screenshot(), 10, 8), "the first glyph is gone")
+
+        # A tap whose press and release reach the program together (it was stopped
+        # meanwhile, as on a busy machine) is still a press.
+        s.move(20 * 5, 18 * 12)
+        os.kill(s.process.pid, signal.SIGSTOP)
+        try:
+            s.tool("xdotool", "click", "3")
+            time.sleep(0.2)
+        finally:
+            os.kill(s.process.pid, signal.SIGCONT)
+        s.wait_for("the +1 glyph of a tap at node (5, 12)", lambda im: plus_one_at(s, im, 5, 12))
     finally:
         s.close()
 
