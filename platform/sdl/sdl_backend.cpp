@@ -94,7 +94,8 @@ std::atomic<bool> attention{false};
 std::atomic<bool> frameDue{false};
 // Whether an SDL wake-up event is already on its way to the window thread.
 std::atomic<bool> wakePosted{false};
-Uint32 wakeEvent = static_cast<Uint32>(-1);
+// Read by the program's thread, written by the window thread when it starts and ends.
+std::atomic<Uint32> wakeEvent{static_cast<Uint32>(-1)};
 
 std::thread windowThread;
 bool displayOpen = false;
@@ -138,6 +139,84 @@ void DrawableToScreen(const PictureRect& rect, double px, double py, int& sx, in
   sy = static_cast<int>(std::floor((py - rect.y) * ScreenHeight / rect.h));
   sx = std::clamp(sx, 0, ScreenWidth - 1);
   sy = std::clamp(sy, 0, ScreenHeight - 1);
+}
+
+namespace {
+
+// The PC scan code of a key that has no character, or 0.
+uint8_t ScanCodeOf(int scancode, uint16_t mod) {
+  const bool numLock = (mod & KMOD_NUM) != 0;
+  switch (scancode) {
+    case SDL_SCANCODE_UP: return 72;
+    case SDL_SCANCODE_DOWN: return 80;
+    case SDL_SCANCODE_LEFT: return 75;
+    case SDL_SCANCODE_RIGHT: return 77;
+    case SDL_SCANCODE_HOME: return 71;
+    case SDL_SCANCODE_END: return 79;
+    case SDL_SCANCODE_PAGEUP: return 73;
+    case SDL_SCANCODE_PAGEDOWN: return 81;
+    case SDL_SCANCODE_INSERT: return 82;
+    case SDL_SCANCODE_DELETE: return 83;
+    case SDL_SCANCODE_F12: return 134;
+    default: break;
+  }
+  if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
+    return static_cast<uint8_t>(59 + (scancode - SDL_SCANCODE_F1));
+  }
+  if (!numLock) {  // the keypad's second meaning
+    switch (scancode) {
+      case SDL_SCANCODE_KP_8: return 72;
+      case SDL_SCANCODE_KP_2: return 80;
+      case SDL_SCANCODE_KP_4: return 75;
+      case SDL_SCANCODE_KP_6: return 77;
+      case SDL_SCANCODE_KP_7: return 71;
+      case SDL_SCANCODE_KP_1: return 79;
+      case SDL_SCANCODE_KP_9: return 73;
+      case SDL_SCANCODE_KP_3: return 81;
+      case SDL_SCANCODE_KP_0: return 82;
+      case SDL_SCANCODE_KP_PERIOD: return 83;
+      default: break;
+    }
+  }
+  return 0;
+}
+
+KeyTranslation Bytes(uint8_t a) { return {KeyMeaning::Bytes, {a, 0}, 1}; }
+KeyTranslation Bytes(uint8_t a, uint8_t b) { return {KeyMeaning::Bytes, {a, b}, 2}; }
+
+}  // namespace
+
+KeyTranslation TranslateKey(int scancode, int32_t sym, uint16_t mod) {
+  const bool ctrl = (mod & KMOD_CTRL) != 0;
+  const bool alt = (mod & KMOD_ALT) != 0;
+  const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+  // The window's own keys: they never reach the program.
+  if (scancode == SDL_SCANCODE_F11 || (enter && alt)) return {KeyMeaning::FullScreen, {0, 0}, 0};
+  // Ctrl+C by the letter's meaning in the layout, or by its place when the layout's
+  // letter there is not Latin.
+  const bool letterC = sym == SDLK_c || (scancode == SDL_SCANCODE_C && (sym < 'a' || sym > 'z'));
+  if (ctrl && (scancode == SDL_SCANCODE_PAUSE || letterC || sym == SDLK_CANCEL)) {
+    return {KeyMeaning::Break, {0, 0}, 0};
+  }
+  if (enter) return Bytes(13);
+  if (scancode == SDL_SCANCODE_BACKSPACE) return Bytes(8);
+  if (scancode == SDL_SCANCODE_ESCAPE) return Bytes(27);
+  if (scancode == SDL_SCANCODE_TAB) return (mod & KMOD_SHIFT) ? Bytes(0, 15) : Bytes(9);
+  const uint8_t scan = ScanCodeOf(scancode, mod);
+  if (scan != 0) return Bytes(0, scan);
+  return {KeyMeaning::Text, {0, 0}, 0};
+}
+
+std::string TextInputBytes(const char* utf8) {
+  std::string bytes;
+  const auto codePoints = DecodeUtf8(utf8);
+  if (!codePoints) return bytes;
+  for (char32_t c : *codePoints) {
+    if (c < 32 || c == 127) continue;
+    const int byte = Cp866ByteOf(c);
+    if (byte >= 0) bytes.push_back(static_cast<char>(byte));
+  }
+  return bytes;
 }
 
 namespace {
@@ -228,44 +307,6 @@ void UploadFrame(Window& w) {
   w.sharpValid = false;
 }
 
-// The PC scan code of a key that has no character, or 0.
-uint8_t ScanCodeOf(const SDL_Keysym& key) {
-  const bool numLock = (key.mod & KMOD_NUM) != 0;
-  switch (key.scancode) {
-    case SDL_SCANCODE_UP: return 72;
-    case SDL_SCANCODE_DOWN: return 80;
-    case SDL_SCANCODE_LEFT: return 75;
-    case SDL_SCANCODE_RIGHT: return 77;
-    case SDL_SCANCODE_HOME: return 71;
-    case SDL_SCANCODE_END: return 79;
-    case SDL_SCANCODE_PAGEUP: return 73;
-    case SDL_SCANCODE_PAGEDOWN: return 81;
-    case SDL_SCANCODE_INSERT: return 82;
-    case SDL_SCANCODE_DELETE: return 83;
-    case SDL_SCANCODE_F12: return 134;
-    default: break;
-  }
-  if (key.scancode >= SDL_SCANCODE_F1 && key.scancode <= SDL_SCANCODE_F10) {
-    return static_cast<uint8_t>(59 + (key.scancode - SDL_SCANCODE_F1));
-  }
-  if (!numLock) {  // the keypad's second meaning
-    switch (key.scancode) {
-      case SDL_SCANCODE_KP_8: return 72;
-      case SDL_SCANCODE_KP_2: return 80;
-      case SDL_SCANCODE_KP_4: return 75;
-      case SDL_SCANCODE_KP_6: return 77;
-      case SDL_SCANCODE_KP_7: return 71;
-      case SDL_SCANCODE_KP_1: return 79;
-      case SDL_SCANCODE_KP_9: return 73;
-      case SDL_SCANCODE_KP_3: return 81;
-      case SDL_SCANCODE_KP_0: return 82;
-      case SDL_SCANCODE_KP_PERIOD: return 83;
-      default: break;
-    }
-  }
-  return 0;
-}
-
 // Full screen by hand where no window manager runs: the whole display, no frame.
 struct {
   bool on = false;
@@ -296,52 +337,34 @@ void ToggleFullScreen(Window& w) {
   ownFullScreen.on = true;
 }
 
-void PushKeyBytes(std::initializer_list<uint8_t> bytes) {
-  std::lock_guard lock(shared.mutex);
-  shared.keys.insert(shared.keys.end(), bytes);
-  NotifyProgram();
-}
-
 void HandleKeyDown(Window& w, const SDL_KeyboardEvent& e) {
-  const SDL_Keysym& key = e.keysym;
-  const bool ctrl = (key.mod & KMOD_CTRL) != 0;
-  const bool alt = (key.mod & KMOD_ALT) != 0;
-  const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
-  // The window's own keys: they never reach the program.
-  if (key.scancode == SDL_SCANCODE_F11 || (enter && alt)) {
-    if (!e.repeat) ToggleFullScreen(w);
-    return;
+  const KeyTranslation t = TranslateKey(e.keysym.scancode, e.keysym.sym, e.keysym.mod);
+  switch (t.meaning) {
+    case KeyMeaning::FullScreen:
+      if (!e.repeat) ToggleFullScreen(w);
+      break;
+    case KeyMeaning::Break: {
+      std::lock_guard lock(shared.mutex);
+      shared.breakKey = true;
+      NotifyProgram();
+      break;
+    }
+    case KeyMeaning::Bytes: {
+      std::lock_guard lock(shared.mutex);
+      shared.keys.insert(shared.keys.end(), t.bytes, t.bytes + t.count);
+      NotifyProgram();
+      break;
+    }
+    case KeyMeaning::Text:
+      break;  // keys with a character arrive as text input
   }
-  // Ctrl+C by the letter's meaning in the layout, or by its place when the layout's
-  // letter there is not Latin.
-  const bool letterC = key.sym == SDLK_c || (key.scancode == SDL_SCANCODE_C && (key.sym < 'a' || key.sym > 'z'));
-  if (ctrl && (key.scancode == SDL_SCANCODE_PAUSE || letterC || key.sym == SDLK_CANCEL)) {
-    std::lock_guard lock(shared.mutex);
-    shared.breakKey = true;
-    NotifyProgram();
-    return;
-  }
-  if (enter) return PushKeyBytes({13});
-  if (key.scancode == SDL_SCANCODE_BACKSPACE) return PushKeyBytes({8});
-  if (key.scancode == SDL_SCANCODE_ESCAPE) return PushKeyBytes({27});
-  if (key.scancode == SDL_SCANCODE_TAB) {
-    if (key.mod & KMOD_SHIFT) return PushKeyBytes({0, 15});
-    return PushKeyBytes({9});
-  }
-  const uint8_t scan = ScanCodeOf(key);
-  if (scan != 0) PushKeyBytes({0, scan});
-  // Keys with a character arrive as text input.
 }
 
 void HandleTextInput(const SDL_TextInputEvent& e) {
-  const auto codePoints = DecodeUtf8(e.text);
-  if (!codePoints) return;
+  const std::string bytes = TextInputBytes(e.text);
+  if (bytes.empty()) return;
   std::lock_guard lock(shared.mutex);
-  for (char32_t c : *codePoints) {
-    if (c < 32 || c == 127) continue;
-    const int byte = Cp866ByteOf(c);
-    if (byte >= 0) shared.keys.push_back(static_cast<uint8_t>(byte));
-  }
+  shared.keys.insert(shared.keys.end(), bytes.begin(), bytes.end());
   NotifyProgram();
 }
 
