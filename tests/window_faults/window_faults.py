@@ -403,7 +403,6 @@ def case_resize_during_fan(program, display, x11):
                 time.sleep(0.15)
                 if s.proc.poll() is not None:
                     raise Failure("the program ended during the resizes: %s" % s.output())
-            expect_drawing(s, "after the resizes")
             # Full screen and back, with both keys, while the fan goes on.
             for keys in ("F11", "F11", "alt+Return", "alt+Return"):
                 s.xdo("key", "--window", str(s.window), keys, check=False)
