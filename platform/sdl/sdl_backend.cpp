@@ -329,8 +329,18 @@ void ToggleFullScreen(Window& w) {
   SDL_Rect bounds{};
   const int display = SDL_GetWindowDisplayIndex(w.window);
   if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) return;
-  SDL_GetWindowPosition(w.window, &ownFullScreen.x, &ownFullScreen.y);
-  SDL_GetWindowSize(w.window, &ownFullScreen.w, &ownFullScreen.h);
+  // The window's size and place to come back to. Right after coming back from full
+  // screen SDL may still report the full-screen size (the X server has not answered
+  // yet): then the place saved before holds.
+  int x = 0, y = 0, width = 0, height = 0;
+  SDL_GetWindowPosition(w.window, &x, &y);
+  SDL_GetWindowSize(w.window, &width, &height);
+  if (ownFullScreen.w == 0 || width != bounds.w || height != bounds.h) {
+    ownFullScreen.x = x;
+    ownFullScreen.y = y;
+    ownFullScreen.w = width;
+    ownFullScreen.h = height;
+  }
   SDL_SetWindowBordered(w.window, SDL_FALSE);
   SDL_SetWindowPosition(w.window, bounds.x, bounds.y);
   SDL_SetWindowSize(w.window, bounds.w, bounds.h);
