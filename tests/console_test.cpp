@@ -83,19 +83,8 @@ TEST_F(ConsoleTest, ReadLineReadsUpToEnterAndLeavesTheRest) {
   EXPECT_EQ(CallLogLines(), expected) << "the keys of the line are not logged one by one";
 }
 
-class ReadLineEchoTest : public PlatformTest {
+class ReadLineEchoTest : public GraphicsPlatformTest {
  protected:
-  void SetUp() override {
-    PlatformTest::SetUp();
-    ResetGraphics();
-    int16_t driver = VGA, mode = VGAMed;
-    InitGraph(driver, mode, "");
-    CallLogClear();
-  }
-  void TearDown() override {
-    ResetGraphics();
-    PlatformTest::TearDown();
-  }
   // Whether the cell (column, row) shows exactly the console glyph of byte in light grey.
   static bool CellShows(int column, int row, uint8_t byte) {
     for (int y = 0; y < 14; ++y) {

@@ -19,25 +19,21 @@
 
 using Segment = std::array<int, 4>;  // x1 y1 x2 y2
 
-class FieldTest : public PlatformTest {
+class FieldTest : public GraphicsPlatformTest {
  protected:
   void SetUp() override {
-    PlatformTest::SetUp();
-    ResetGraphics();
-    int16_t driver = VGA, mode = VGAMed;
-    InitGraph(driver, mode, "");
+    GraphicsPlatformTest::SetUp();
     ResetChargeTable();
     StepLength = 0.1L;
     FanThreads = 0;
     TraceEndsOnExactReturn = true;
-    CallLogClear();
   }
   void TearDown() override {
     ResetChargeTable();
     FanThreads = 0;
     TraceEndsOnExactReturn = true;
     StepLength = 0.0L;
-    PlatformTest::TearDown();
+    GraphicsPlatformTest::TearDown();
   }
   static void Charges(std::initializer_list<std::array<int, 3>> charges) {
     ResetChargeTable();

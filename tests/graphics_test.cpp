@@ -25,19 +25,8 @@ namespace {
 
 using Pixel = std::pair<int, int>;
 
-class GraphicsTest : public PlatformTest {
+class GraphicsTest : public GraphicsPlatformTest {
  protected:
-  void SetUp() override {
-    PlatformTest::SetUp();
-    ResetGraphics();
-    int16_t driver = VGA, mode = VGAMed;
-    InitGraph(driver, mode, "");
-    CallLogClear();
-  }
-  void TearDown() override {
-    ResetGraphics();
-    PlatformTest::TearDown();
-  }
   static void Clear() { std::fill(&Screen[0][0], &Screen[0][0] + ScreenWidth * ScreenHeight, uint8_t(0)); }
   static std::set<Pixel> PixelsOf(int colour) {
     std::set<Pixel> out;

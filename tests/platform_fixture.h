@@ -8,6 +8,7 @@
 
 #include "platform/call_log.h"
 #include "platform/console.h"
+#include "platform/graphics.h"
 #include "platform/headless/headless.h"
 #include "platform/mouse.h"
 
@@ -39,5 +40,21 @@ class PlatformTest : public ::testing::Test {
       return exit.code;
     }
     return -1;
+  }
+};
+
+// The same, with graphics started as the program starts them and the log cleared of it.
+class GraphicsPlatformTest : public PlatformTest {
+ protected:
+  void SetUp() override {
+    PlatformTest::SetUp();
+    ResetGraphics();
+    int16_t driver = VGA, mode = VGAMed;
+    InitGraph(driver, mode, "");
+    CallLogClear();
+  }
+  void TearDown() override {
+    ResetGraphics();
+    PlatformTest::TearDown();
   }
 };

@@ -31,19 +31,8 @@ std::string Cp(const std::string& utf8) {
   return bytes.value_or("");
 }
 
-class TextTest : public PlatformTest {
+class TextTest : public GraphicsPlatformTest {
  protected:
-  void SetUp() override {
-    PlatformTest::SetUp();
-    ResetGraphics();
-    int16_t driver = VGA, mode = VGAMed;
-    InitGraph(driver, mode, "");
-    CallLogClear();
-  }
-  void TearDown() override {
-    ResetGraphics();
-    PlatformTest::TearDown();
-  }
   static void Clear() { std::fill(&Screen[0][0], &Screen[0][0] + ScreenWidth * ScreenHeight, uint8_t(0)); }
   // The box around every pixel that is not black.
   static Box Ink() {
