@@ -29,15 +29,6 @@ void PrintUsage() {
 
 }  // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitized build checks the program's own memory; the system libraries behind
-// the window (D-Bus, SDL) keep a few blocks to the end of the process.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdbus-1.so\n"
-         "leak:libSDL2-2.0.so\n";
-}
-#endif
-
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     PrintUsage();

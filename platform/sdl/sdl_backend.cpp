@@ -46,14 +46,6 @@ constexpr auto IdleSampleWait = std::chrono::milliseconds(5);
 // The default window: twice the screen's width at 4:3, when it fits the desktop.
 constexpr int DefaultWidth = 1280;
 constexpr int DefaultHeight = 960;
-// Whether SDL unloads its libraries (the GL driver among them) when the window
-// closes. The leak checker of the sanitized build cannot name the blocks that those
-// libraries keep once they are unloaded, so there they stay to the end of the process.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool UnloadLibraries = false;
-#else
-constexpr bool UnloadLibraries = true;
-#endif
 // The largest share of the time that presenting frames may take while the program
 // draws continuously.
 constexpr double PresentShare = 0.2;
@@ -548,7 +540,7 @@ void CloseWindow(Window& w) {
   if (w.window != nullptr) SDL_DestroyWindow(w.window);
   w = Window{};
   wakeEvent = static_cast<Uint32>(-1);
-  if (UnloadLibraries) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 int FrameIntervalMs(Window& w) {
@@ -900,5 +892,5 @@ void SdlBackendShutdown() {
     SDL_CloseAudioDevice(speaker.device);
     speaker.device = 0;
   }
-  if (UnloadLibraries) SDL_Quit();
+  SDL_Quit();
 }
