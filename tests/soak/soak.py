@@ -343,6 +343,10 @@ def random_password(r):
     return "".join(r.choice(PASSWORD_CHARS) for _ in range(n))
 
 
+# The most segments one trace draws (the tracer's limit for an equipotential line
+# that never closes); traces this long are counted apart.
+STEP_CAP = 1000000
+
 # Calls that show a run reached a screen.
 SCREEN_MARKS = {
     "editor": b'OutTextXY 320 0 "\xd0\xa0\xd0\xb5\xd0\xb4',          # "Редактор" header
@@ -367,6 +371,7 @@ def scan_log(path):
     last_end = None
     hides = None  # the driver's hide count, from the first MouseReset on
     fault = None
+    finished = []  # lengths of the traces that ended
     with open(path, "rb") as f:
         for raw in f:
             lines += 1
@@ -382,6 +387,7 @@ def scan_log(path):
                 if start == last_end:
                     chain += 1
                 else:
+                    finished.append(chain)
                     chain = 1
                 last_end = (parts[3], parts[4])
                 if chain > longest_chain:
@@ -389,6 +395,7 @@ def scan_log(path):
                 if run > longest_run:
                     longest_run = run
             else:
+                finished.append(chain)
                 run = 0
                 chain = 0
                 last_end = None
@@ -403,7 +410,10 @@ def scan_log(path):
                     if hides == 0 and fault is None:
                         fault = "log line %d: MouseShow without a MouseHide" % lines
                     hides = max(0, hides - 1)
-    return lines, calls, longest_chain, longest_run, reached, fault
+    finished.append(chain)
+    at_cap = sum(1 for n in finished if n >= STEP_CAP)
+    below = max([n for n in finished if n < STEP_CAP], default=0)
+    return lines, calls, longest_chain, longest_run, reached, fault, at_cap, below
 
 
 def check_png(path):
@@ -478,8 +488,9 @@ def run_one(args, index):
             problem = "sanitizer report"
     log_lines = calls = chain = stretch = 0
     reached = set()
+    at_cap = below_cap = 0
     if problem is None and os.path.exists(log):
-        log_lines, calls, chain, stretch, reached, problem = scan_log(log)
+        log_lines, calls, chain, stretch, reached, problem, at_cap, below_cap = scan_log(log)
     if problem is None and not no_graphics:
         problem = check_png(png)
 
@@ -503,6 +514,7 @@ def run_one(args, index):
         "longest_trace": chain, "longest_stretch": stretch,
         "trace_seconds": chain * per_step, "stretch_seconds": stretch * per_step,
         "password": bool(password), "reached": sorted(reached),
+        "traces_at_cap": at_cap, "longest_below_cap": below_cap,
     }
 
 
@@ -618,6 +630,8 @@ def main():
         "line_calls": sum(res["line_calls"] for res in results),
         "longest_trace_steps": by_trace["longest_trace"],
         "longest_trace_seconds_est": round(by_trace["trace_seconds"], 4),
+        "traces_at_step_cap": sum(res["traces_at_cap"] for res in results),
+        "longest_trace_below_cap_steps": max(res["longest_below_cap"] for res in results),
         "longest_stretch_steps": by_stretch["longest_stretch"],
         "longest_stretch_seconds_est": round(by_stretch["stretch_seconds"], 4),
         "wall_per_run_mean": round(sum(walls) / len(walls), 4),
@@ -639,6 +653,9 @@ def main():
                                   figures["longest_trace_seconds_est"],
                                   figures["longest_stretch_steps"],
                                   figures["longest_stretch_seconds_est"]))
+    print("soak: %d traces ran into the cap of %d steps; the longest that ended by itself: "
+          "%d steps" % (figures["traces_at_step_cap"], STEP_CAP,
+                        figures["longest_trace_below_cap_steps"]))
     print("soak: wall time per run mean %.3f s, median %.3f s, max %.3f s" %
           (figures["wall_per_run_mean"], figures["wall_per_run_median"],
            figures["wall_per_run_max"]))
