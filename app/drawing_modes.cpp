@@ -11,16 +11,6 @@
 #include "platform/mouse.h"
 #include "platform/real6.h"
 
-namespace {
-
-void DrawAllCharges() {
-  for (int i = 1; i <= ChargeCount; ++i) {
-    DrawCharge(ChargeTable.X[i], ChargeTable.Y[i], ChargeTable.Q[i]);
-  }
-}
-
-}  // namespace
-
 void TraceThroughPoint(int x, int y, TraceKind kind) {
   // The clicked pixel itself, not the nearest node.
   const Real6 gx = static_cast<Extended>(static_cast<int16_t>(x)) / 20.0L;

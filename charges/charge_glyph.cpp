@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "charges/charge_table.h"
 #include "platform/graphics.h"
 
 void DrawCharge(int column, int row, int q) {
@@ -19,4 +20,8 @@ void DrawCharge(int column, int row, int q) {
   const int d = 2 * q;
   if (d > 0) Line(px, py - d, px, py + d);
   Line(px - d, py, px + d, py);
+}
+
+void DrawAllCharges() {
+  for (int i = 1; i <= ChargeCount; ++i) DrawCharge(ChargeTable.X[i], ChargeTable.Y[i], ChargeTable.Q[i]);
 }

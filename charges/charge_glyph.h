@@ -3,3 +3,5 @@
 
 // Draws the glyph of strength q at node (column, row).
 void DrawCharge(int column, int row, int q);
+// Draws the glyph of every charge, slots 1 to ChargeCount in order, so later ones lie on top.
+void DrawAllCharges();

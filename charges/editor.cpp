@@ -53,9 +53,7 @@ void RunEditor() {
     }
   }
   DrawModeHeader(1);
-  for (int i = 1; i <= ChargeCount; ++i) {
-    DrawCharge(ChargeTable.X[i], ChargeTable.Y[i], ChargeTable.Q[i]);
-  }
+  DrawAllCharges();
   MouseShow();
   WaitForRelease();  // the press that led here is not a new one
 

@@ -193,7 +193,7 @@ void DrawFieldLineFan() {
     TakeTraceCharges(charges);
     DrawTracesInParallel(charges, traces, std::min<int>(threads, static_cast<int>(traces.size())));
   }
-  for (int j = 1; j <= ChargeCount; ++j) DrawCharge(ChargeTable.X[j], ChargeTable.Y[j], ChargeTable.Q[j]);
+  DrawAllCharges();
   WaitForRelease();
   MouseShow();
 }
