@@ -9,6 +9,7 @@ packages=(
   xvfb xdotool x11-utils imagemagick
   desktop-file-utils appstream librsvg2-bin
   clang libfuzzer-14-dev libclang-rt-14-dev
+  python3
 )
 missing=()
 for p in "${packages[@]}"; do
