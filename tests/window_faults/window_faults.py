@@ -23,6 +23,7 @@ xdotool or the program is missing.
 """
 
 import argparse
+import contextlib
 import ctypes
 import os
 import shutil
@@ -386,17 +387,27 @@ def case_minimize_restore(program, display, x11):
         s.kill()
 
 
+@contextlib.contextmanager
+def throttled_fan(s, what):
+    """From the title screen to a fan of many charges drawn under the throttle, still
+    drawing on entry; the throttle stops when the block ends."""
+    s.leave_title()
+    many_charges(s)
+    s.open_menu()
+    throttle = Throttle(s.proc)
+    try:
+        s.pick(2)  # field lines: the fan starts
+        time.sleep(0.5)
+        expect_drawing(s, "before " + what)
+        yield
+    finally:
+        throttle.stop()
+
+
 def case_resize_during_fan(program, display, x11):
     s = Session(program, display)
     try:
-        s.leave_title()
-        many_charges(s)
-        s.open_menu()
-        throttle = Throttle(s.proc)
-        try:
-            s.pick(2)  # field lines: the fan starts
-            time.sleep(0.5)
-            expect_drawing(s, "before the resizes")
+        with throttled_fan(s, "the resizes"):
             for w, h in [(800, 600), (1400, 500), (300, 700), (1024, 768), (2000, 1100),
                          (640, 350), (200, 150), (1280, 960)]:
                 s.xdo("windowsize", str(s.window), str(w), str(h))
@@ -409,8 +420,6 @@ def case_resize_during_fan(program, display, x11):
                 time.sleep(0.3)
                 if s.proc.poll() is not None:
                     raise Failure("the program ended at full screen: %s" % s.output())
-        finally:
-            throttle.stop()
         wait_still(s)
         s.leave_through_menu(timeout=60)
     finally:
@@ -484,18 +493,9 @@ def case_close_during_siren(program, display, x11):
 def case_close_during_fan(program, display, x11):
     s = Session(program, display)
     try:
-        s.leave_title()
-        many_charges(s)
-        s.open_menu()
-        throttle = Throttle(s.proc)
-        try:
-            s.pick(2)
-            time.sleep(0.5)
-            expect_drawing(s, "before the close")
+        with throttled_fan(s, "the close"):
             x11.send_close(s.window)
             time.sleep(1.0)  # taken in throttled, mid-fan; the end may take its time
-        finally:
-            throttle.stop()
         s.wait_exit(10)
     finally:
         s.kill()
