@@ -631,6 +631,8 @@ void WindowThreadMain() {
 
 // ---- The program's side -----------------------------------------------------------
 
+void BackendCloseDisplay();
+
 [[noreturn]] void EndByWindowClose() {
   ending = true;
   // As leaving through the menu: graphics closed, text screen cleared, exit code 0.
@@ -749,8 +751,6 @@ void OpenSpeaker() {
   speaker.rate = have.freq > 0 ? have.freq : 48000;
   SDL_PauseAudioDevice(speaker.device, 0);
 }
-
-}  // namespace
 
 // ---- backend.h -------------------------------------------------------------------------
 
@@ -884,6 +884,13 @@ void BackendDelay(int ms) {
     WaitUntil(deadline, [] { return false; });
   }
 }
+
+}  // namespace
+
+const Backend WindowBackend = {
+    BackendOpenDisplay, BackendCloseDisplay,     BackendScreenChanged, BackendReadMouse,
+    BackendSetCursorVisible, BackendWaitForKey, BackendTone,          BackendDelay,
+};
 
 void SdlBackendShutdown() {
   ending = true;
