@@ -18,10 +18,11 @@
 #include "programs/replay.h"
 
 #include "app/main_menu.h"
+#include "platform/assertion.h"
 #include "platform/call_log.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
-#include "platform/headless/headless.h"
+#include "platform/headless/backend.h"
 #include "platform/headless/session.h"
 
 namespace {
@@ -128,5 +129,8 @@ int ReplayMain(int argc, char** argv) {
 
   HeadlessSetNoGraphics(noGraphics);
   SetHeapLimit(heapLimit);
+  // The runner is how the tests and the soak run the program: it checks what the
+  // code takes for granted.
+  SetAssertionsActive(true);
   return RunRecorded(Program, RunProgram, snapshotPath);
 }

@@ -28,12 +28,10 @@ class FieldTest : public GraphicsPlatformTest {
     ResetChargeTable();
     StepLength = 0.1L;
     FanThreads = 0;
-    TraceEndsOnExactReturn = true;
   }
   void TearDown() override {
     ResetChargeTable();
     FanThreads = 0;
-    TraceEndsOnExactReturn = true;
     StepLength = 0.0L;
     GraphicsPlatformTest::TearDown();
   }
