@@ -515,7 +515,9 @@ def case_install(build_dir):
                                 capture_output=True, text=True, timeout=120)
         check(result.returncode == 0, "cmake --install failed: " + result.stderr)
         wanted = ["bin/fieldlines", f"share/applications/{APP_ID}.desktop", f"share/metainfo/{APP_ID}.metainfo.xml",
-                  f"share/icons/hicolor/scalable/apps/{APP_ID}.svg"]
+                  f"share/icons/hicolor/scalable/apps/{APP_ID}.svg", f"share/mime/packages/{APP_ID}.xml"]
+        wanted += [f"share/fieldlines/examples/{name}.fieldlines"
+                   for name in ("dipole", "like_charges", "quadrupole", "capacitor")]
         wanted += [f"share/icons/hicolor/{n}x{n}/apps/{APP_ID}.png" for n in (16, 32, 48, 64, 128, 256)]
         for path in wanted:
             check(os.path.isfile(os.path.join(prefix, path)), "not installed: " + path)
@@ -679,6 +681,19 @@ def case_validate_data(source_dir):
         result = subprocess.run(command, capture_output=True, text=True, timeout=60)
         log(result.stdout + result.stderr)
         check(result.returncode == 0, " ".join(command) + " failed")
+    # The setup files' type: shared-mime-info reads it and knows the ending and the content.
+    with tempfile.TemporaryDirectory() as mime:
+        os.makedirs(os.path.join(mime, "packages"))
+        shutil.copy(os.path.join(data, APP_ID + ".mime.xml"), os.path.join(mime, "packages", APP_ID + ".xml"))
+        result = subprocess.run(["update-mime-database", "-V", mime], capture_output=True, text=True, timeout=60)
+        check(result.returncode == 0 and "error" not in result.stderr.lower(), "update-mime-database: " + result.stderr)
+        with open(os.path.join(mime, "globs2")) as f:
+            check("application/x-fieldlines-setup:*.fieldlines" in f.read(), "no glob for *.fieldlines")
+        with open(os.path.join(mime, "magic"), "rb") as f:
+            check(b"fieldlines-setup " in f.read(), "no magic for setup files")
+    with open(os.path.join(data, APP_ID + ".desktop")) as f:
+        desktop = f.read()
+    check("MimeType=application/x-fieldlines-setup;" in desktop and "%f" in desktop, "the desktop file opens no setups")
 
 
 CASES = {
