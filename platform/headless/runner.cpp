@@ -17,11 +17,13 @@
 #include <sstream>
 
 #include "app/main_menu.h"
+#include "charges/setup_file.h"
 #include "platform/call_log.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/headless/headless.h"
 #include "platform/picture_record.h"
+#include "platform/setup_actions.h"
 #include "platform/vector_picture.h"
 
 namespace {
@@ -31,8 +33,8 @@ constexpr int UsageStatus = 2;
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: %s [--script FILE] [--snapshot FILE.png] [--svg FILE.svg|.pdf] [--log FILE]\n"
-               "       [--no-graphics] [--heap-limit BYTES] [--] [ARGUMENT...]\n",
+               "usage: %s [--script FILE] [--load SETUP] [--snapshot FILE.png] [--svg FILE.svg|.pdf]\n"
+               "       [--log FILE] [--no-graphics] [--heap-limit BYTES] [--] [ARGUMENT...]\n",
                Program);
 }
 
@@ -49,6 +51,7 @@ int ReplayMain(int argc, char** argv) {
   std::string snapshotPath;
   std::string logPath;
   std::string svgPath;
+  std::string loadPath;
   bool noGraphics = false;
   long heapLimit = -1;
   std::vector<std::string> hostArguments;
@@ -65,7 +68,7 @@ int ReplayMain(int argc, char** argv) {
       ++i;
       break;
     } else if (option == "--script" || option == "--snapshot" || option == "--log" ||
-               option == "--svg" || option == "--heap-limit") {
+               option == "--svg" || option == "--load" || option == "--heap-limit") {
       std::string text;
       if (!value(text)) {
         return Refuse("option " + option + " needs a value", true);
@@ -78,6 +81,8 @@ int ReplayMain(int argc, char** argv) {
         logPath = text;
       } else if (option == "--svg") {
         svgPath = text;
+      } else if (option == "--load") {
+        loadPath = text;
       } else {
         bool digits = !text.empty() && text.size() <= 9;
         for (char c : text) digits = digits && c >= '0' && c <= '9';
@@ -130,12 +135,16 @@ int ReplayMain(int argc, char** argv) {
       svgPath.rfind('.') > svgPath.rfind('/') + 1) {
     return Refuse("--svg writes a .svg or .pdf file, not '" + svgPath + "'");
   }
+  ChargeSetup setup;
+  if (!loadPath.empty() && !ReadSetupFile(loadPath, setup, error)) return Refuse(error);
   if (!InstallCommandLine(Program, hostArguments)) return UsageStatus;
   if (!logPath.empty() && !CallLogStartFileOnly(logPath.c_str())) {
     return Refuse("cannot write log '" + logPath + "': " + std::strerror(errno));
   }
 
   HeadlessSetNoGraphics(noGraphics);
+  InstallSetupActions({OpenSetupIntoChargeTable, SaveChargeTable});
+  PutSetupInChargeTable(setup);
   if (!svgPath.empty()) PictureRecordStart();
   SetHeapLimit(heapLimit);
 
