@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "app/main_menu.h"
+#include "app/display_flags.h"
 #include "app/screen_furniture.h"
 #include "charges/editor.h"
 #include "platform/console.h"
@@ -21,6 +22,13 @@ void ResumeAfterOpen() {
   MouseShow();
 }
 
+void EditCharges() {
+  // The editor wipes the screen, so no picture of lines is shown any more.
+  FieldLinesShown = false;
+  EquipotentialsShown = false;
+  RunEditor([] { DrawModeHeader(1); });
+}
+
 }  // namespace
 
 void RunProgram() {
@@ -29,7 +37,7 @@ void RunProgram() {
       if (first) ShowTitleScreen();
       else ResumeAfterOpen();
       // The user always places charges before the menu is first shown.
-      RunEditor();
+      EditCharges();
       RunMainMenu();
     } catch (const ProgramRestart&) {
       // A setup was opened: the table holds it, the editor shows it.
@@ -41,7 +49,7 @@ void RunMainMenu() {
   for (;;) {
     switch (ChooseMenuItem()) {
       case 1:
-        RunEditor();
+        EditCharges();
         break;
       case 2:
         RunFieldLineMode();

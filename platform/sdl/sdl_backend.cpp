@@ -703,6 +703,8 @@ void WindowThreadMain() {
 
 // ---- The program's side -----------------------------------------------------------
 
+void BackendCloseDisplay();
+
 [[noreturn]] void EndByWindowClose() {
   ending = true;
   // As leaving through the menu: graphics closed, text screen cleared, exit code 0.
@@ -878,8 +880,6 @@ void OpenSpeaker() {
   SDL_PauseAudioDevice(speaker.device, 0);
 }
 
-}  // namespace
-
 // ---- backend.h -------------------------------------------------------------------------
 
 bool BackendOpenDisplay() {
@@ -1029,6 +1029,13 @@ void BackendDelay(int ms) {
     RunFileRequests();
   }
 }
+
+}  // namespace
+
+const Backend WindowBackend = {
+    BackendOpenDisplay, BackendCloseDisplay,     BackendScreenChanged, BackendReadMouse,
+    BackendSetCursorVisible, BackendWaitForKey, BackendTone,          BackendDelay,
+};
 
 void SdlBackendShutdown() {
   ending = true;

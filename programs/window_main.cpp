@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
   // The picture is kept as drawing primitives too, for the vector drawing a save makes.
   PictureRecordStart();
 
+  InstallBackend(WindowBackend);
   int code = 0;
   try {
     RunProgram();

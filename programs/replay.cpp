@@ -11,10 +11,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "programs/replay.h"
 
 #include "app/main_menu.h"
 #include "charges/setup_file.h"
@@ -22,6 +23,7 @@
 #include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/session.h"
 #include "platform/picture_record.h"
 #include "platform/setup_actions.h"
 #include "platform/vector_picture.h"
@@ -147,19 +149,7 @@ int ReplayMain(int argc, char** argv) {
   PutSetupInChargeTable(setup);
   if (!svgPath.empty()) PictureRecordStart();
   SetHeapLimit(heapLimit);
-
-  int status = 0;
-  try {
-    RunProgram();
-  } catch (const ProgramExit& exit) {
-    status = exit.code;
-  } catch (const std::exception& failure) {
-    std::fprintf(stderr, "%s: the program failed: %s\n", Program, failure.what());
-    status = 70;
-  }
-  std::fflush(stdout);
-  CallLogStop();
-  if (!snapshotPath.empty()) HeadlessWriteSnapshot(snapshotPath);
+  const int status = RunRecorded(Program, RunProgram, snapshotPath);
   if (!svgPath.empty()) {
     std::string problem;
     if (!WriteVectorPicture(svgPath, svgFormat, true, problem)) {
@@ -167,5 +157,5 @@ int ReplayMain(int argc, char** argv) {
     }
     PictureRecordStop();
   }
-  return status & 0xFF;
+  return status;
 }
