@@ -133,6 +133,21 @@ TEST(VectorPicture, TheExamplePictureWithItsClosedMenus) {
   EXPECT_EQ(TraceOf(d, 9, 201, 132, 454, 217), 0);  // its light blue items
 }
 
+TEST(VectorPicture, TheExampleSetupsPictures) {
+  // Each example with its fan, a field line and an equipotential line, the menu
+  // opened and closed over them twice.
+  for (const char* name : {"dipole", "like_charges", "quadrupole", "capacitor"}) {
+    SCOPED_TRACE(name);
+    const Drawn d = Draw(Start + MenuButton + Pick(2) + Click(100, 60, 1) + MenuButton + Pick(3) + Click(330, 190, 1),
+                         {}, {"--load", Source("data/examples/" + std::string(name) + ".fieldlines")});
+    ASSERT_EQ(d.run.status, 3) << d.run.err;
+    ASSERT_EQ(d.run.CountLog(MenuRestore), 2);
+    ExpectSamePicture(d);
+    EXPECT_EQ(TraceOf(d, 7, 201, 132, 454, 217), 0);
+    EXPECT_EQ(TraceOf(d, 9, 201, 132, 454, 217), 0);
+  }
+}
+
 TEST(VectorPicture, AClosedPasswordPromptLeavesNoTrace) {
   // The fan, then a refused equipotential mode: its prompt opens over the lines and
   // closes with the siren; field lines again with the password keep the picture.
