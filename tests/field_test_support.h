@@ -12,6 +12,7 @@
 #include "charges/charge_table.h"
 #include "field/field_line_fan.h"
 #include "field/trace_line.h"
+#include "field/trace_threads.h"
 #include "field/trace_step.h"
 #include "platform/call_log.h"
 #include "platform/graphics.h"
@@ -25,12 +26,12 @@ class FieldTest : public GraphicsPlatformTest {
     GraphicsPlatformTest::SetUp();
     ResetChargeTable();
     StepLength = 0.1L;
-    FanThreads = 0;
+    TraceThreads = 0;
     TraceEndsOnExactReturn = true;
   }
   void TearDown() override {
     ResetChargeTable();
-    FanThreads = 0;
+    TraceThreads = 0;
     TraceEndsOnExactReturn = true;
     StepLength = 0.0L;
     GraphicsPlatformTest::TearDown();
