@@ -11,7 +11,7 @@
 #include "charges/charge_glyph.h"
 #include "charges/charge_table.h"
 #include "field/trace_line.h"
-#include "field/trace_step.h"
+#include "field/trace_segments.h"
 #include "field/trace_threads.h"
 #include "field/traced_path.h"
 #include "platform/graphics.h"

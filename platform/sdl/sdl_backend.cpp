@@ -636,6 +636,8 @@ void WindowThreadMain() {
 
 // ---- The program's side -----------------------------------------------------------
 
+void BackendCloseDisplay();
+
 [[noreturn]] void EndByWindowClose() {
   ending = true;
   // As leaving through the menu: graphics closed, text screen cleared, exit code 0.
@@ -775,8 +777,6 @@ void OpenSpeaker() {
   SDL_PauseAudioDevice(speaker.device, 0);
 }
 
-}  // namespace
-
 // ---- backend.h -------------------------------------------------------------------------
 
 bool BackendOpenDisplay() {
@@ -915,6 +915,13 @@ void BackendDelay(int ms) {
   }
   while (Clock::now() < deadline) WaitUntil(deadline, [] { return false; });
 }
+
+}  // namespace
+
+const Backend WindowBackend = {
+    BackendOpenDisplay, BackendCloseDisplay,     BackendScreenChanged, BackendReadMouse,
+    BackendSetCursorVisible, BackendWaitForKey, BackendTone,          BackendDelay,
+};
 
 void SdlBackendShutdown() {
   ending = true;
