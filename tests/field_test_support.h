@@ -14,6 +14,7 @@
 #include "field/trace_line.h"
 #include "field/exact_step.h"
 #include "field/trace_segments.h"
+#include "field/trace_threads.h"
 #include "field/trace_step.h"
 #include "platform/call_log.h"
 #include "platform/graphics.h"
@@ -27,11 +28,11 @@ class FieldTest : public GraphicsPlatformTest {
     GraphicsPlatformTest::SetUp();
     ResetChargeTable();
     StepLength = 0.1L;
-    FanThreads = 0;
+    TraceThreads = 0;
   }
   void TearDown() override {
     ResetChargeTable();
-    FanThreads = 0;
+    TraceThreads = 0;
     StepLength = 0.0L;
     GraphicsPlatformTest::TearDown();
   }
