@@ -12,6 +12,7 @@
 #include "platform/png_snapshot.h"
 #include "platform/saved_rect.h"
 #include "platform/screen.h"
+#include "platform/text.h"
 #include "platform/vector_picture.h"
 #include "tests/platform_fixture.h"
 
