@@ -48,6 +48,8 @@ int main(int argc, char** argv) {
     code = exit.code;
   }
   std::fflush(stdout);
+  // After the graphics error on the text screen, the reason on standard error.
+  if (!SdlBackendOpenFailure().empty()) std::fprintf(stderr, "fieldlines: %s\n", SdlBackendOpenFailure().c_str());
   SdlBackendShutdown();
   return code;
 }

@@ -90,7 +90,10 @@ class Session:
     def __init__(self, binary, arguments=(), width=1600, height=1200, audio="dummy", layout=None):
         self.x = Xvfb(width, height)
         self.env = program_environment(self.x.display)
-        self.env["SDL_AUDIODRIVER"] = audio
+        if audio is None:
+            self.env.pop("SDL_AUDIODRIVER")
+        else:
+            self.env["SDL_AUDIODRIVER"] = audio
         if layout is not None:
             # The keyboard's own layout, so that its letters are typed as a student
             # types them (not by keys remapped for the moment of each press).
@@ -409,11 +412,36 @@ def case_break_key(binary):
 
 
 def case_no_display(binary):
-    env = program_environment(None)
-    result = subprocess.run([binary], env=env, capture_output=True, timeout=30)
-    out = result.stdout.decode(errors="replace")
-    check(result.returncode == 1, f"without a display the exit code is {result.returncode}, not 1")
-    check(BGI_ERROR + "\n" in out, f"without a display the program wrote {out!r}")
+    """The graphics error, then one line with the reason on standard error, and no
+    library's warning (a desktop without XDG_RUNTIME_DIR, or a display that is gone)."""
+    for display, reason in ((None, "DISPLAY and WAYLAND_DISPLAY are not set"), (":97", "DISPLAY=:97")):
+        env = program_environment(display)
+        env.pop("XDG_RUNTIME_DIR", None)
+        result = subprocess.run([binary], env=env, capture_output=True, timeout=30)
+        out = result.stdout.decode(errors="replace")
+        err = result.stderr.decode(errors="replace")
+        check(result.returncode == 1, f"without a display the exit code is {result.returncode}, not 1")
+        check(out == BGI_ERROR + "\n", f"without a display the program wrote {out!r}")
+        check(err.count("\n") == 1 and err.startswith("fieldlines: ") and reason in err,
+              f"without a display ({display}) the program wrote {err!r} on standard error")
+
+
+def case_silent_without_sound(binary):
+    """No sound device and no audio driver named: the siren is silent and nothing is
+    printed (no messages of the sound libraries)."""
+    env_runtime = os.environ.pop("XDG_RUNTIME_DIR", None)
+    try:
+        s = Session(binary, ["поле"], audio=None)
+    finally:
+        if env_runtime is not None:
+            os.environ["XDG_RUNTIME_DIR"] = env_runtime
+    try:
+        enter_field_line_mode(s, "x")
+        s.wait_for("the menu after the siren", lambda im: menu_shown(s, im) and not prompt_shown(s, im),
+                   timeout=30)
+    finally:
+        s.close()
+    check(s.text() == "", f"the program wrote {s.text()!r}")
 
 
 def case_command_line(binary):
@@ -614,6 +642,7 @@ CASES = {
     "idle_cpu": case_idle_cpu,
     "release_outside": case_release_outside,
     "siren_sound": case_siren_sound,
+    "silent_without_sound": case_silent_without_sound,
     "break_key": case_break_key,
 }
 NO_X_CASES = {
