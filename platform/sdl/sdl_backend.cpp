@@ -37,7 +37,7 @@
 #include "platform/sdl/window_icon.h"
 #include "platform/sdl/window_manager.h"
 
-const char* const AppId = "io.github.fieldlines.FieldLines";
+const char* const AppId = "io.github.fieldlines.fieldlines";
 const char* const WindowTitle = "Электростатическое поле зарядов";
 
 namespace {

@@ -18,7 +18,7 @@ import tempfile
 import time
 
 SKIP = 77
-APP_ID = "io.github.fieldlines.FieldLines"
+APP_ID = "io.github.fieldlines.fieldlines"
 SCREEN_W, SCREEN_H = 640, 350
 BGI_ERROR = "BGI Error: Graphics not initialized (use InitGraph)"
 
@@ -700,13 +700,26 @@ def case_sleeping_wait(binary):
         s.close()
 
 
-def case_validate_data(source_dir):
-    data = os.path.join(source_dir, "data")
-    for command in (["desktop-file-validate", os.path.join(data, APP_ID + ".desktop")],
-                    ["appstreamcli", "validate", "--no-net", os.path.join(data, APP_ID + ".metainfo.xml")]):
+def case_validate_data(build_dir):
+    """The desktop file and the metainfo as installed, and the metainfo's form with
+    screenshots: no error, warning or remark, even a pedantic one, and no address
+    looked up."""
+    data = os.path.join(build_dir, "data")
+    checks = [["desktop-file-validate", os.path.join(data, APP_ID + ".desktop")]]
+    for metainfo in (os.path.join(data, APP_ID + ".metainfo.xml"),
+                     os.path.join(data, "screenshots-check", APP_ID + ".metainfo.xml")):
+        checks.append(["appstreamcli", "validate", "--pedantic", "--no-net", "--no-color", metainfo])
+    for command in checks:
         result = subprocess.run(command, capture_output=True, text=True, timeout=60)
         log(result.stdout + result.stderr)
         check(result.returncode == 0, " ".join(command) + " failed")
+        remarks = [line for line in (result.stdout + result.stderr).splitlines()
+                   if line.strip() and not line.startswith("\u2714")]
+        check(not remarks, " ".join(command) + " remarked: " + "; ".join(remarks))
+    with open(os.path.join(data, APP_ID + ".metainfo.xml")) as f:
+        text = f.read()
+    check("<project_license>MIT</project_license>" in text, "the metainfo names no project licence")
+    check("@" not in text, "the metainfo has a placeholder left")
 
 
 CASES = {
