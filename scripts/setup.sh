@@ -15,11 +15,11 @@
 set -euo pipefail
 
 run_packages=(
-  libsdl2-2.0-0 "libpng16-16t64|libpng16-16" zlib1g
+  libsdl2-2.0-0 "libpng16-16t64|libpng16-16" zlib1g "libcairo2|libcairo2t64"
 )
 build_packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libpng-dev zlib1g-dev
+  libsdl2-dev libpng-dev zlib1g-dev libcairo2-dev
   hershey-fonts-data console-setup-linux
 )
 test_packages=(
@@ -27,7 +27,7 @@ test_packages=(
   clang libclang-rt-dev
   python3
   xvfb xdotool x11-utils imagemagick
-  desktop-file-utils appstream librsvg2-bin
+  desktop-file-utils appstream librsvg2-bin shared-mime-info
   pandoc groff-base lintian
 )
 
