@@ -452,6 +452,20 @@ def case_command_line(binary):
         check(result.returncode == 0, f"{option} ended with {result.returncode}")
         check(wanted in result.stdout.decode(), f"{option} printed {result.stdout!r}")
         check(BGI_ERROR not in result.stdout.decode(), f"{option} started the program")
+    # A misspelt option is refused by name, not taken for the password; a password
+    # that starts with '-' goes after '--'.
+    for arguments, status in ((["--hepl"], 2), (["-пароль"], 2), (["поле", "--nosuch=1"], 2),
+                              (["--", "-пароль"], 1), (["--load=/nonexistent/a.fieldlines"], 2)):
+        result = subprocess.run([binary, *arguments], env=env, capture_output=True, timeout=30)
+        err = result.stderr.decode(errors="replace")
+        check(result.returncode == status, f"{arguments} ended with {result.returncode}, not {status}: {err}")
+        if status == 2:
+            check(BGI_ERROR not in result.stdout.decode(), f"the program ran with {arguments}")
+            check(err.startswith("fieldlines: ") and ("'" + arguments[-1].split("=")[0] + "'" in err
+                                                      or "/nonexistent" in err), f"{arguments}: {err!r}")
+    result = subprocess.run([binary, "--help"], env=env, capture_output=True, timeout=30)
+    check("--" in result.stdout.decode() and "«-»" in result.stdout.decode(),
+          "--help does not say where a password with '-' goes")
     # A password that code page 866 cannot hold is refused before anything runs.
     result = subprocess.run([binary, "пароль€"], env=env, capture_output=True, timeout=30)
     check(result.returncode == 2, f"an impossible password ended with {result.returncode}, not 2")
