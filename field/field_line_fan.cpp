@@ -1,7 +1,5 @@
 #include "field/field_line_fan.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
@@ -10,18 +8,21 @@
 #include <thread>
 #include <vector>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include "charges/charge_glyph.h"
 #include "charges/charge_table.h"
 #include "field/trace_line.h"
 #include "field/trace_segments.h"
+#include "numbers/sine_cosine.h"
 #include "platform/graphics.h"
 #include "platform/mouse.h"
 
 int FanThreads = 0;
 
 namespace {
-
-constexpr Extended Pi = 3.14159265358979323846264338327950288L;
 
 // One trace of the fan: its seed and the step it runs with.
 struct FanTrace {
@@ -42,8 +43,8 @@ void ForEachSeed(Trace&& trace) {
     const Extended row = ChargeTable.Y[j];
     for (int k = 1; k <= 2 * a; ++k) {
       const Extended theta = Extended(angleStep) * k;
-      const Extended c = std::cos(theta);
-      const Extended s = std::sin(theta);
+      const Extended c = Cosine(theta);
+      const Extended s = Sine(theta);
       trace(Real6(column + c / 10), Real6(row + s / 10));
       trace(Real6(column - c / 10), Real6(row + s / 10));
       trace(Real6(column + c / 10), Real6(row - s / 10));
@@ -55,8 +56,10 @@ void ForEachSeed(Trace&& trace) {
 
 // The cores this process may run on.
 int UsableCores() {
+#ifdef __linux__
   cpu_set_t set;
   if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
   return std::max(1u, std::thread::hardware_concurrency());
 }
 

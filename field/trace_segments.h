@@ -9,7 +9,7 @@
 #include "field/trace_kind.h"
 #include "field/trace_pixels.h"
 #include "field/trace_step.h"
-#include "platform/real6.h"
+#include "numbers/real6.h"
 
 // Whether an equipotential trace ends as soon as its point comes back exactly to a
 // point it held before with its closure test running; for tests only.

@@ -18,6 +18,7 @@
 #include "programs/replay.h"
 
 #include "app/main_menu.h"
+#include "numbers/extended.h"
 #include "platform/call_log.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
@@ -32,8 +33,9 @@ constexpr int UsageStatus = 2;
 void Usage() {
   std::fprintf(stderr,
                "usage: %s [--script FILE] [--snapshot FILE.png] [--log FILE] [--no-graphics]\n"
-               "       [--heap-limit BYTES] [--] [ARGUMENT...]\n",
-               Program);
+               "       [--heap-limit BYTES] [--] [ARGUMENT...]\n"
+               "       %s --help | --version\n",
+               Program, Program);
 }
 
 int Refuse(const std::string& message, bool withUsage = false) {
@@ -85,6 +87,9 @@ int ReplayMain(int argc, char** argv) {
       noGraphics = true;
     } else if (option == "--help") {
       Usage();
+      return 0;
+    } else if (option == "--version") {
+      std::printf("%s %s (%s extended arithmetic)\n", Program, FIELDLINES_VERSION, ExtendedArithmetic);
       return 0;
     } else if (option.size() > 1 && option[0] == '-') {
       return Refuse("unknown option '" + option + "'", true);

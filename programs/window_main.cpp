@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/main_menu.h"
+#include "numbers/extended.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/sdl/sdl_backend.h"
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("fieldlines %s\n", FIELDLINES_VERSION);
+    std::printf("fieldlines %s (%s extended arithmetic)\n", FIELDLINES_VERSION, ExtendedArithmetic);
     return 0;
   }
   const std::vector<std::string> hostArguments(argv + 1, argv + argc);

@@ -9,7 +9,7 @@
 #include "app/main_menu.h"
 #include "charges/charge_table.h"
 #include "field/trace_line.h"
-#include "platform/real6.h"
+#include "numbers/real6.h"
 #include "tests/app_session.h"
 
 using namespace session;

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "numbers/sine_cosine.h"
-#include "platform/real6.h"
+#include "numbers/real6.h"
 #ifdef FIELDLINES_HAVE_MPFR
 #include <mpfr.h>
 #endif
