@@ -10,6 +10,7 @@ packages=(
   desktop-file-utils appstream librsvg2-bin shared-mime-info
   clang libfuzzer-14-dev libclang-rt-14-dev
   python3
+  libmpfr-dev libgmp-dev
 )
 missing=()
 for p in "${packages[@]}"; do
