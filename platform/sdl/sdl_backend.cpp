@@ -793,9 +793,11 @@ void ServiceIfAsked() {
 // Shows a message in the window's title and on standard error.
 void Notify(const std::string& message) {
   std::fprintf(stderr, "fieldlines: %s\n", message.c_str());
-  std::lock_guard lock(shared.mutex);
-  shared.notice = message;
-  shared.noticeNew = true;
+  {
+    std::lock_guard lock(shared.mutex);
+    shared.notice = message;
+    shared.noticeNew = true;
+  }
   WakeWindowThread();
 }
 
