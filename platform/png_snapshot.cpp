@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstdio>
 
+#include "platform/png_read.h"
 #include "platform/screen.h"
 #include "platform/whole_file.h"
 
@@ -104,46 +105,6 @@ bool WriteSlidePng(const std::string& path, bool overwrite, std::string& error) 
     }
   }, bytes);
   return WriteEncoded(path, ok, bytes, overwrite, error);
-}
-
-bool ReadRgbPng(const std::string& path, int width, int height, std::vector<uint8_t>& rgb, std::string& error) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    error = "cannot open " + path;
-    return false;
-  }
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  bool ok = false;
-  if (png == nullptr || info == nullptr) {
-    error = "out of memory reading " + path;
-  } else if (setjmp(png_jmpbuf(png)) == 0) {
-    png_init_io(png, file);
-    png_read_info(png, info);
-    const png_uint_32 w = png_get_image_width(png, info);
-    const png_uint_32 h = png_get_image_height(png, info);
-    // Whatever the file's own format, read it as 8-bit RGB.
-    png_set_expand(png);
-    png_set_strip_16(png);
-    png_set_strip_alpha(png);
-    png_set_gray_to_rgb(png);
-    png_read_update_info(png, info);
-    if (w != png_uint_32(width) || h != png_uint_32(height) || png_get_rowbytes(png, info) != size_t(width) * 3) {
-      error = path + " is " + std::to_string(w) + " x " + std::to_string(h);
-    } else {
-      rgb.resize(size_t(width) * height * 3);
-      std::vector<png_bytep> rows(height);
-      for (int y = 0; y < height; ++y) rows[y] = rgb.data() + size_t(y) * width * 3;
-      png_read_image(png, rows.data());
-      png_read_end(png, nullptr);
-      ok = true;
-    }
-  } else {
-    error = path + " is not a readable PNG";
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(file);
-  return ok;
 }
 
 bool ReadPngSnapshot(const std::string& path, std::vector<uint8_t>& indices, std::string& error) {

@@ -17,9 +17,6 @@ bool WritePngSnapshot(const char* path);
 bool WriteScreenPng(const std::string& path, bool overwrite, std::string& error);
 // Writes the screen at the slide size, 4:3 and sharp (RGB); as WriteScreenPng.
 bool WriteSlidePng(const std::string& path, bool overwrite, std::string& error);
-// Reads a PNG of width x height pixels as 8-bit RGB, row by row, whatever its own
-// format; false with the reason when it is unreadable or of another size.
-bool ReadRgbPng(const std::string& path, int width, int height, std::vector<uint8_t>& rgb, std::string& error);
 // Reads a PNG of 640 x 350 pixels back into colour indices, row by row (for tests
 // and tools); false with the reason when it is unreadable, of another size or holds
 // a colour outside the palette.

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/png_snapshot.h"
+#include "platform/png_read.h"
 
 extern char** environ;
 
