@@ -1,31 +1,51 @@
 // The main routine and the main menu.
+#include "app/main_menu.h"
+
 #include <cstdint>
 
-#include "app/main_menu.h"
 #include "app/display_flags.h"
-#include "app/screen_furniture.h"
+#include "app/drawing_modes.h"
+#include "app/mode_header.h"
+#include "app/title_screen.h"
 #include "charges/editor.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/mouse.h"
 #include "platform/saved_rect.h"
+#include "platform/setup_actions.h"
+#include "platform/text.h"
 
 namespace {
 
+// After a setup was opened from outside the picture: what was open when the program
+// unwound is given up, and the pointer shows as after the title screen.
+void ResumeAfterOpen() {
+  DiscardSavedRect();
+  Silence();
+  MouseReset();
+  MouseShow();
+}
+
 void EditCharges() {
   // The editor wipes the screen, so no picture of lines is shown any more.
-  FieldLinesShown = false;
-  EquipotentialsShown = false;
+  ResetDisplayFlags();
   RunEditor([] { DrawModeHeader(1); });
 }
 
 }  // namespace
 
 void RunProgram() {
-  ShowTitleScreen();
-  // The user always places charges before the menu is first shown.
-  EditCharges();
-  RunMainMenu();
+  for (bool first = true;; first = false) {
+    try {
+      if (first) ShowTitleScreen();
+      else ResumeAfterOpen();
+      // The user always places charges before the menu is first shown.
+      EditCharges();
+      RunMainMenu();
+    } catch (const ProgramRestart&) {
+      // A setup was opened: the table holds it, the editor shows it.
+    }
+  }
 }
 
 void RunMainMenu() {

@@ -11,17 +11,24 @@
 #include "field/trace_step.h"
 #include "platform/real6.h"
 
-// Whether an equipotential trace ends as soon as its point comes back exactly to a
-// point it held before with its closure test running; for tests only.
-extern bool TraceEndsOnExactReturn;
+// What an equipotential trace does when its point comes back exactly to a point it
+// held before with its closure test running: the program ends it there (it would
+// repeat the same segments up to the step limit); Traced, for tests only, goes on,
+// to show that the picture is the same.
+enum class ExactReturn : uint8_t { Ends, Traced };
 
 // One trace's progress from step to step, as TraceLine traces: the checks before
 // each step and what a step's result does. TraceSegments walks one trace; the fan
 // walks several side by side.
 class TraceWalk {
  public:
-  TraceWalk(Real6 start_x, Real6 start_y, TraceKind kind)
-      : kind_(kind), x_(start_x.AsDouble()), y_(start_y.AsDouble()), startX_(PixelX(x_)), startY_(PixelY(y_)) {}
+  TraceWalk(Real6 start_x, Real6 start_y, TraceKind kind, ExactReturn exactReturn = ExactReturn::Ends)
+      : kind_(kind),
+        exactReturn_(exactReturn),
+        x_(start_x.AsDouble()),
+        y_(start_y.AsDouble()),
+        startX_(PixelX(x_)),
+        startY_(PixelY(y_)) {}
 
   // The point the next step starts from.
   double X() const { return x_; }
@@ -55,7 +62,7 @@ class TraceWalk {
         ++stepCount_;
       } else {
         if (std::abs(startX_ - qx) < ClosureTolerance && std::abs(startY_ - qy) < ClosureTolerance) return false;
-        if (TraceEndsOnExactReturn) {
+        if (exactReturn_ == ExactReturn::Ends) {
           // The exact return: from the moment the closure test runs, the next point
           // depends on the current point alone, so a point held twice repeats the
           // segments between for ever. Brent's cycle search keeps one point and
@@ -81,6 +88,7 @@ class TraceWalk {
 
  private:
   TraceKind kind_;
+  ExactReturn exactReturn_;
   double x_, y_;
   int32_t startX_, startY_;
   int32_t px_ = 0, py_ = 0;  // the pixel of the point, from the checks before the step
@@ -97,8 +105,8 @@ class TraceWalk {
 // handing every segment to draw(x1, y1, x2, y2).
 template <typename Draw>
 void TraceSegments(const TraceCharges& charges, Real6 start_x, Real6 start_y, TraceKind kind, const Real6& h,
-                   Draw&& draw) {
-  TraceWalk walk(start_x, start_y, kind);
+                   Draw&& draw, ExactReturn exactReturn = ExactReturn::Ends) {
+  TraceWalk walk(start_x, start_y, kind, exactReturn);
   while (walk.WantsStep()) {
     double nx, ny;
     const TraceStepResult result = TraceStep(charges, walk.X(), walk.Y(), h.AsDouble(), kind, nx, ny);

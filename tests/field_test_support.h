@@ -31,13 +31,11 @@ class FieldTest : public GraphicsPlatformTest {
     StepLength = 0.1L;
     TraceThreads = 0;
     FanLaneWidth = 0;
-    TraceEndsOnExactReturn = true;
   }
   void TearDown() override {
     ResetChargeTable();
     TraceThreads = 0;
     FanLaneWidth = 0;
-    TraceEndsOnExactReturn = true;
     StepLength = 0.0L;
     GraphicsPlatformTest::TearDown();
   }

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/cp866.h"
-#include "platform/headless/headless.h"
+#include "platform/headless/script.h"
 
 namespace {
 
@@ -142,6 +142,10 @@ bool ParseLine(const std::string& raw, int lineNumber, std::vector<ScriptEvent>&
   } else if (word == "snapshot") {
     if (!wantArgs(1, "snapshot FILE.png")) return false;
     event.kind = ScriptEvent::SnapshotLine;
+    event.path = args[0];
+  } else if (word == "save-setup" || word == "open-setup") {
+    if (!wantArgs(1, word == "save-setup" ? "save-setup FILE" : "open-setup FILE")) return false;
+    event.kind = word == "save-setup" ? ScriptEvent::SaveSetupLine : ScriptEvent::OpenSetupLine;
     event.path = args[0];
   } else {
     problem = "unknown word '" + word + "'";

@@ -20,10 +20,12 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -31,12 +33,17 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
+#include "platform/file_actions.h"
+#include "platform/setup_actions.h"
+#include "platform/user_folders.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
+#include "platform/sdl/alsa_messages.h"
+#include "platform/sdl/file_chooser.h"
 #include "platform/sdl/window_icon.h"
 #include "platform/sdl/window_manager.h"
 
-const char* const AppId = "io.github.fieldlines.FieldLines";
+const char* const AppId = "io.github.fieldlines.fieldlines";
 const char* const WindowTitle = "Электростатическое поле зарядов";
 
 namespace {
@@ -53,6 +60,12 @@ constexpr double MaxFramePauseMs = 100.0;
 // The window thread's niceness, above the program's own.
 constexpr int WindowThreadNice = 5;
 
+// A file key pressed or a file dropped on the window, for the program's thread.
+struct FileRequest {
+  KeyMeaning what;   // SaveSetup, SavePicture or OpenSetup
+  std::string path;  // OpenSetup: the file
+};
+
 // What the two threads share. Every field is guarded by mutex.
 struct Shared {
   std::mutex mutex;
@@ -68,6 +81,7 @@ struct Shared {
   uint64_t inputSerial = 0;             // counts pointer and button events
   std::vector<uint8_t> keys;            // bytes for the keyboard buffer
   bool breakKey = false;                // Ctrl+Break or Ctrl+C
+  std::vector<FileRequest> requests;    // the window's file keys and drops
 
   // Program -> window thread.
   std::vector<uint8_t> frame = std::vector<uint8_t>(ScreenWidth * ScreenHeight);
@@ -75,6 +89,8 @@ struct Shared {
   bool framePending = false;  // the screen changed since the last frame handed over
   bool cursorVisible = false;
   bool cursorNew = false;
+  std::string notice;  // what the title says after the program's name
+  bool noticeNew = false;
   bool stop = false;
 };
 
@@ -97,6 +113,10 @@ bool ending = false;                 // the program is being ended from the even
 uint64_t handedGeneration = ~0ull;   // the ScreenGeneration last handed to the window
 bool pendingTold = false;            // the window knows of a change not yet handed over
 uint64_t lastSampledSerial = 0;
+std::deque<FileRequest> fileRequests;  // taken from the window, not run yet
+
+// Whether a file request waits, in the shared record or taken in (mutex held).
+bool FileRequestWaiting() { return !shared.requests.empty() || !fileRequests.empty(); }
 Clock::time_point lastSampleTime{};
 // Samples closer together than this are a loop polling back to back.
 constexpr auto BackToBack = std::chrono::milliseconds(2);
@@ -152,7 +172,6 @@ uint8_t ScanCodeOf(int scancode, uint16_t mod) {
     case SDL_SCANCODE_PAGEDOWN: return 81;
     case SDL_SCANCODE_INSERT: return 82;
     case SDL_SCANCODE_DELETE: return 83;
-    case SDL_SCANCODE_F12: return 134;
     default: break;
   }
   if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
@@ -187,6 +206,10 @@ KeyTranslation TranslateKey(int scancode, int32_t sym, uint16_t mod) {
   const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
   // The window's own keys: they never reach the program.
   if (scancode == SDL_SCANCODE_F11 || (enter && alt)) return {KeyMeaning::FullScreen, {0, 0}, 0};
+  if (scancode == SDL_SCANCODE_F12) {
+    if (ctrl) return {KeyMeaning::OpenSetup, {0, 0}, 0};
+    return {(mod & KMOD_SHIFT) ? KeyMeaning::SavePicture : KeyMeaning::SaveSetup, {0, 0}, 0};
+  }
   // Ctrl+C by the letter's meaning in the layout, or by its place when the layout's
   // letter there is not Latin.
   const bool letterC = sym == SDLK_c || (scancode == SDL_SCANCODE_C && (sym < 'a' || sym > 'z'));
@@ -342,6 +365,27 @@ void ToggleFullScreen(Window& w) {
   ownFullScreen.on = true;
 }
 
+// The title: the program's name, and after it the latest message about files.
+void SetNotice(Window& w, const std::string& notice) {
+  const std::string title = notice.empty() ? std::string(WindowTitle) : std::string(WindowTitle) + " — " + notice;
+  SDL_SetWindowTitle(w.window, title.c_str());
+}
+
+void RequestOpen(const std::string& path) {
+  std::lock_guard lock(shared.mutex);
+  shared.requests.push_back({KeyMeaning::OpenSetup, path});
+  NotifyProgram();
+}
+
+// Ctrl+F12: the desktop's file chooser, when one of the usual ones is there; its
+// answer comes back as a drop would.
+void ChooseSetupFile(Window& w) {
+  const std::string folder = UserFolder("DOCUMENTS");
+  if (!StartFileChooser(folder, RequestOpen)) {
+    SetNotice(w, "Нет окна выбора файла: перетащите файл расстановки (.fieldlines) в окно");
+  }
+}
+
 void HandleKeyDown(Window& w, const SDL_KeyboardEvent& e) {
   const KeyTranslation t = TranslateKey(e.keysym.scancode, e.keysym.sym, e.keysym.mod);
   switch (t.meaning) {
@@ -354,6 +398,17 @@ void HandleKeyDown(Window& w, const SDL_KeyboardEvent& e) {
       NotifyProgram();
       break;
     }
+    case KeyMeaning::SaveSetup:
+    case KeyMeaning::SavePicture:
+      if (!e.repeat) {
+        std::lock_guard lock(shared.mutex);
+        shared.requests.push_back({t.meaning, {}});
+        NotifyProgram();
+      }
+      break;
+    case KeyMeaning::OpenSetup:
+      if (!e.repeat) ChooseSetupFile(w);
+      break;
     case KeyMeaning::Bytes: {
       std::lock_guard lock(shared.mutex);
       shared.keys.insert(shared.keys.end(), t.bytes, t.bytes + t.count);
@@ -472,6 +527,12 @@ void HandleEvent(Window& w, const SDL_Event& e, bool& redraw) {
     case SDL_TEXTINPUT:
       HandleTextInput(e.text);
       break;
+    case SDL_DROPFILE:
+      if (e.drop.file != nullptr) {
+        RequestOpen(e.drop.file);
+        SDL_free(e.drop.file);
+      }
+      break;
     default:
       break;
   }
@@ -487,14 +548,38 @@ void SetIcon(SDL_Window* window) {
   SDL_FreeSurface(icon);
 }
 
+// Why the window could not be opened; written by the window thread before it reports
+// the failure.
+std::string openFailure;
+
+// The video drivers SDL may try, unless the user names them: none that draws off
+// screen, which nobody would see, and no Wayland without the folder of its socket
+// (its library would print a warning before X11 is tried).
+void ChooseVideoDrivers() {
+  if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) return;
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+  const bool waylandReachable = (wayland != nullptr && wayland[0] == '/') || (runtime != nullptr && runtime[0] != 0);
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string driver = SDL_GetVideoDriver(i);
+    if (driver == "offscreen" || driver == "dummy" || driver == "evdev") continue;
+    if (driver == "wayland" && !waylandReachable) continue;
+    drivers += (drivers.empty() ? "" : ",") + driver;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
 bool OpenWindow(Window& w) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  // Without a display SDL falls back to drawing off screen, which nobody would see:
-  // that counts as no display, unless asked for by name.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-  if (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
-      (asked == nullptr || std::strstr(asked, driver) == nullptr)) {
+  ChooseVideoDrivers();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::string where;
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+      const char* value = SDL_getenv(name);
+      if (where.empty() && value != nullptr && value[0] != 0) where = std::string(name) + "=" + value;
+    }
+    openFailure = where.empty() ? "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set)"
+                                : "cannot open a window (" + where + "): " + SDL_GetError();
     return false;
   }
   wakeEvent = SDL_RegisterEvents(1);
@@ -512,20 +597,29 @@ bool OpenWindow(Window& w) {
   }
   w.window = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-  if (w.window == nullptr) return false;
+  if (w.window == nullptr) {
+    openFailure = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
   SDL_SetWindowMinimumSize(w.window, 320, 240);
   SetIcon(w.window);
 
   w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (w.renderer == nullptr) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
-  if (w.renderer == nullptr) return false;
+  if (w.renderer == nullptr) {
+    openFailure = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(w.renderer, &info) == 0) {
     w.maxTexture = std::min(info.max_texture_width, info.max_texture_height);
   }
   w.screen = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, ScreenWidth,
                                ScreenHeight);
-  if (w.screen == nullptr) return false;
+  if (w.screen == nullptr) {
+    openFailure = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
   SDL_SetTextureScaleMode(w.screen, SDL_ScaleModeNearest);
 
   SDL_ShowCursor(SDL_DISABLE);  // the driver starts with the cursor hidden
@@ -596,7 +690,8 @@ void WindowThreadMain() {
       while (SDL_PollEvent(&e)) HandleEvent(w, e, redraw);
     }
 
-    bool newFrame = false, cursorNew = false, cursorVisible = false, stop = false;
+    bool newFrame = false, cursorNew = false, cursorVisible = false, stop = false, noticeNew = false;
+    std::string notice;
     {
       std::lock_guard lock(shared.mutex);
       if (shared.frameNew) {
@@ -607,6 +702,11 @@ void WindowThreadMain() {
       cursorNew = shared.cursorNew;
       cursorVisible = shared.cursorVisible;
       shared.cursorNew = false;
+      if (shared.noticeNew) {
+        notice = shared.notice;
+        shared.noticeNew = false;
+        noticeNew = true;
+      }
       stop = shared.stop;
       pending = shared.framePending;
       if (pending && SDL_GetTicks64() >= due) {
@@ -618,6 +718,7 @@ void WindowThreadMain() {
     }
     if (stop) break;
     if (cursorNew) SDL_ShowCursor(cursorVisible ? SDL_ENABLE : SDL_DISABLE);
+    if (noticeNew) SetNotice(w, notice);
     if (newFrame) UploadFrame(w);
     if (newFrame || redraw) {
       const Uint64 start = SDL_GetPerformanceCounter();
@@ -664,11 +765,13 @@ void Service() {
   attention.store(false, std::memory_order_relaxed);
   bool closed = false, handed = false;
   std::vector<uint8_t> keys;
+  std::vector<FileRequest> requests;
   bool breakKey = false;
   {
     std::lock_guard lock(shared.mutex);
     closed = shared.closed;
     keys.swap(shared.keys);
+    requests.swap(shared.requests);
     breakKey = shared.breakKey;
     shared.breakKey = false;
     if (frameDue.load(std::memory_order_relaxed) && ScreenGeneration != handedGeneration) {
@@ -677,6 +780,7 @@ void Service() {
     }
   }
   for (uint8_t b : keys) KeyBufferPush(b);
+  for (FileRequest& r : requests) fileRequests.push_back(std::move(r));
   if (breakKey) SignalBreak();
   if (handed) WakeWindowThread();
   if (closed) EndByWindowClose();
@@ -684,6 +788,41 @@ void Service() {
 
 void ServiceIfAsked() {
   if (attention.load(std::memory_order_relaxed)) Service();
+}
+
+// Shows a message in the window's title and on standard error.
+void Notify(const std::string& message) {
+  std::fprintf(stderr, "fieldlines: %s\n", message.c_str());
+  {
+    std::lock_guard lock(shared.mutex);
+    shared.notice = message;
+    shared.noticeNew = true;
+  }
+  WakeWindowThread();
+}
+
+// Runs the file requests taken in so far. Only where the program waits for input
+// (never inside a drawing), so that an opened setup unwinds a program at rest.
+void RunFileRequests() {
+  while (!fileRequests.empty() && !ending) {
+    const FileRequest request = std::move(fileRequests.front());
+    fileRequests.pop_front();
+    std::string message;
+    if (request.what == KeyMeaning::SaveSetup) {
+      SaveSetupToDocuments(message);
+    } else if (request.what == KeyMeaning::SavePicture) {
+      SavePictureToPictures(message);
+    } else {
+      try {
+        std::string error;
+        if (!OpenSetup(request.path, error)) message = "Не открыто: " + error;
+      } catch (const ProgramRestart&) {
+        Notify("Открыто: " + request.path);
+        throw;
+      }
+    }
+    Notify(message);
+  }
 }
 
 // Before the program sleeps: the screen as it is now goes to the window at once.
@@ -761,6 +900,7 @@ void SpeakerCallback(void*, Uint8* stream, int length) {
 
 void OpenSpeaker() {
   speaker.tried = true;
+  SilenceAlsaMessages();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound: the program runs silently
   SDL_AudioSpec want{}, have{};
   want.freq = 48000;
@@ -794,6 +934,7 @@ bool BackendOpenDisplay() {
     shared.ready = shared.failed = shared.closed = shared.stop = false;
     shared.transitions.clear();
     shared.keys.clear();
+    shared.requests.clear();
     shared.breakKey = false;
     shared.buttons = 0;
     shared.frameNew = false;
@@ -846,6 +987,7 @@ void BackendScreenChanged() {
 MouseSample BackendReadMouse() {
   if (!displayOpen) return MouseSample{0, 0, 0};
   ServiceIfAsked();
+  RunFileRequests();
   // Nothing new since the last sample: sleep until the next input event instead of
   // spinning, the picture handed over first. A button change that came and went
   // meanwhile is queued, so a tap is still seen. Only a loop that samples back to
@@ -857,7 +999,10 @@ MouseSample BackendReadMouse() {
     idle = shared.transitions.empty() && shared.inputSerial == lastSampledSerial;
   }
   if (idle) {
-    WaitUntil(std::nullopt, [] { return shared.inputSerial != lastSampledSerial || !shared.transitions.empty(); });
+    WaitUntil(std::nullopt, [] {
+      return shared.inputSerial != lastSampledSerial || !shared.transitions.empty() || FileRequestWaiting();
+    });
+    RunFileRequests();
   }
   MouseSample sample{};
   {
@@ -893,9 +1038,11 @@ void BackendWaitForKey() {
     return;
   }
   Service();
+  RunFileRequests();
   while (KeyBufferEmpty() && !BreakPending()) {
-    WaitUntil(std::nullopt, [] { return !shared.keys.empty() || shared.breakKey; });
+    WaitUntil(std::nullopt, [] { return !shared.keys.empty() || shared.breakKey || FileRequestWaiting(); });
     Service();
+    RunFileRequests();
   }
 }
 
@@ -913,7 +1060,11 @@ void BackendDelay(int ms) {
     std::this_thread::sleep_until(deadline);
     return;
   }
-  while (Clock::now() < deadline) WaitUntil(deadline, [] { return false; });
+  while (Clock::now() < deadline) {
+    WaitUntil(deadline, [] { return FileRequestWaiting(); });
+    Service();
+    RunFileRequests();
+  }
 }
 
 }  // namespace
@@ -923,8 +1074,11 @@ const Backend WindowBackend = {
     BackendSetCursorVisible, BackendWaitForKey, BackendTone,          BackendDelay,
 };
 
+const std::string& SdlBackendOpenFailure() { return openFailure; }
+
 void SdlBackendShutdown() {
   ending = true;
+  StopFileChooser();
   BackendCloseDisplay();
   if (speaker.device != 0) {
     SDL_CloseAudioDevice(speaker.device);

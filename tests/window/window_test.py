@@ -18,7 +18,7 @@ import tempfile
 import time
 
 SKIP = 77
-APP_ID = "io.github.fieldlines.FieldLines"
+APP_ID = "io.github.fieldlines.fieldlines"
 SCREEN_W, SCREEN_H = 640, 350
 BGI_ERROR = "BGI Error: Graphics not initialized (use InitGraph)"
 
@@ -87,10 +87,14 @@ def program_environment(display=None):
 class Session:
     """fieldlines running on its own Xvfb."""
 
-    def __init__(self, binary, arguments=(), width=1600, height=1200, audio="dummy", layout=None):
+    def __init__(self, binary, arguments=(), width=1600, height=1200, audio="dummy", layout=None, env=None):
         self.x = Xvfb(width, height)
         self.env = program_environment(self.x.display)
-        self.env["SDL_AUDIODRIVER"] = audio
+        if audio is None:
+            self.env.pop("SDL_AUDIODRIVER")
+        else:
+            self.env["SDL_AUDIODRIVER"] = audio
+        self.env.update(env or {})
         if layout is not None:
             # The keyboard's own layout, so that its letters are typed as a student
             # types them (not by keys remapped for the moment of each press).
@@ -409,11 +413,36 @@ def case_break_key(binary):
 
 
 def case_no_display(binary):
-    env = program_environment(None)
-    result = subprocess.run([binary], env=env, capture_output=True, timeout=30)
-    out = result.stdout.decode(errors="replace")
-    check(result.returncode == 1, f"without a display the exit code is {result.returncode}, not 1")
-    check(BGI_ERROR + "\n" in out, f"without a display the program wrote {out!r}")
+    """The graphics error, then one line with the reason on standard error, and no
+    library's warning (a desktop without XDG_RUNTIME_DIR, or a display that is gone)."""
+    for display, reason in ((None, "DISPLAY and WAYLAND_DISPLAY are not set"), (":97", "DISPLAY=:97")):
+        env = program_environment(display)
+        env.pop("XDG_RUNTIME_DIR", None)
+        result = subprocess.run([binary], env=env, capture_output=True, timeout=30)
+        out = result.stdout.decode(errors="replace")
+        err = result.stderr.decode(errors="replace")
+        check(result.returncode == 1, f"without a display the exit code is {result.returncode}, not 1")
+        check(out == BGI_ERROR + "\n", f"without a display the program wrote {out!r}")
+        check(err.count("\n") == 1 and err.startswith("fieldlines: ") and reason in err,
+              f"without a display ({display}) the program wrote {err!r} on standard error")
+
+
+def case_silent_without_sound(binary):
+    """No sound device and no audio driver named: the siren is silent and nothing is
+    printed (no messages of the sound libraries)."""
+    env_runtime = os.environ.pop("XDG_RUNTIME_DIR", None)
+    try:
+        s = Session(binary, ["поле"], audio=None)
+    finally:
+        if env_runtime is not None:
+            os.environ["XDG_RUNTIME_DIR"] = env_runtime
+    try:
+        enter_field_line_mode(s, "x")
+        s.wait_for("the menu after the siren", lambda im: menu_shown(s, im) and not prompt_shown(s, im),
+                   timeout=30)
+    finally:
+        s.close()
+    check(s.text() == "", f"the program wrote {s.text()!r}")
 
 
 def case_command_line(binary):
@@ -423,11 +452,153 @@ def case_command_line(binary):
         check(result.returncode == 0, f"{option} ended with {result.returncode}")
         check(wanted in result.stdout.decode(), f"{option} printed {result.stdout!r}")
         check(BGI_ERROR not in result.stdout.decode(), f"{option} started the program")
+    # A misspelt option is refused by name, not taken for the password; a password
+    # that starts with '-' goes after '--'.
+    for arguments, status in ((["--hepl"], 2), (["-пароль"], 2), (["поле", "--nosuch=1"], 2),
+                              (["--", "-пароль"], 1), (["--load=/nonexistent/a.fieldlines"], 2)):
+        result = subprocess.run([binary, *arguments], env=env, capture_output=True, timeout=30)
+        err = result.stderr.decode(errors="replace")
+        check(result.returncode == status, f"{arguments} ended with {result.returncode}, not {status}: {err}")
+        if status == 2:
+            check(BGI_ERROR not in result.stdout.decode(), f"the program ran with {arguments}")
+            check(err.startswith("fieldlines: ") and ("'" + arguments[-1].split("=")[0] + "'" in err
+                                                      or "/nonexistent" in err), f"{arguments}: {err!r}")
+    result = subprocess.run([binary, "--help"], env=env, capture_output=True, timeout=30)
+    check("--" in result.stdout.decode() and "«-»" in result.stdout.decode(),
+          "--help does not say where a password with '-' goes")
     # A password that code page 866 cannot hold is refused before anything runs.
     result = subprocess.run([binary, "пароль€"], env=env, capture_output=True, timeout=30)
     check(result.returncode == 2, f"an impossible password ended with {result.returncode}, not 2")
     check(result.stderr.strip() != b"", "an impossible password was refused without a message")
     check(BGI_ERROR not in result.stdout.decode(), "the program ran with an impossible password")
+    # A setup that cannot be read is refused, naming it, before any window opens.
+    with tempfile.TemporaryDirectory() as folder:
+        bad = os.path.join(folder, "bad.fieldlines")
+        with open(bad, "w") as f:
+            f.write("fieldlines-setup 1\ncharge 10 9 0\n")
+        for arguments, message in ((["--load", bad], f"{bad}:2: strength 0 out of range -4..-1 or 1..4"),
+                                   (["--load", os.path.join(folder, "none")], "cannot read: No such file"),
+                                   (["--load"], "--load"), (["--open", bad], f"{bad}:2:")):
+            result = subprocess.run([binary, *arguments], env=env, capture_output=True, timeout=30)
+            check(result.returncode == 2, f"{arguments} ended with {result.returncode}, not 2")
+            check(message in result.stderr.decode(), f"{arguments}: {result.stderr!r}")
+            check(BGI_ERROR not in result.stdout.decode(), f"{arguments} started the program")
+
+
+def glyph_at(session, image, c, r, colour):
+    """A charge's disc on node (c, r), beside its sign."""
+    return near(session.pixel(image, 20 * c + 6, 18 * r), colour)
+
+
+def window_title(session):
+    """The title as the window last set it (WM_NAME: SDL updates _NET_WM_NAME only once)."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_char_p)]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    dpy = x11.XOpenDisplay(session.x.display.encode())
+    check(dpy, "cannot open " + session.x.display)
+    name = ctypes.c_char_p()
+    x11.XFetchName(dpy, int(session.window, 0), ctypes.byref(name))
+    title = (name.value or b"").decode(errors="replace")
+    x11.XCloseDisplay(dpy)
+    return title
+
+
+def wait_for_title(session, text, timeout=10):
+    deadline = time.time() + timeout
+    while text not in window_title(session):
+        check(time.time() < deadline, f"the title does not say {text!r}: {window_title(session)}")
+        time.sleep(0.1)
+
+
+def wait_for_files(folder, pattern, count, timeout=15):
+    deadline = time.time() + timeout
+    while True:
+        names = sorted(n for n in os.listdir(folder) if re.fullmatch(pattern, n))
+        if len(names) >= count:
+            return names
+        check(time.time() < deadline, f"{count} files {pattern} in {folder}: only {names}")
+        time.sleep(0.1)
+
+
+def case_teacher_files(binary):
+    """--load, F12 (setup), Shift+F12 (picture) and Ctrl+F12 (open through the
+    desktop's chooser, here a stand-in for zenity) in a home of its own."""
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "examples")
+    with tempfile.TemporaryDirectory() as home:
+        for folder in ("Documents", "Pictures", "bin"):
+            os.makedirs(os.path.join(home, folder))
+        answer = os.path.join(home, "answer")
+        zenity = os.path.join(home, "bin", "zenity")
+        with open(zenity, "w") as f:
+            f.write(f"#!/bin/sh\ncat '{answer}'\n")
+        os.chmod(zenity, 0o755)
+        env = {"HOME": home, "PATH": os.path.join(home, "bin") + ":" + os.environ.get("PATH", "/usr/bin:/bin")}
+        env.pop("XDG_CONFIG_HOME", None)
+        s = Session(binary, ["--load", os.path.join(source, "dipole.fieldlines"), "secret"], env=env)
+        s.env.pop("XDG_CONFIG_HOME", None)
+        try:
+            enter_editor(s)
+            s.wait_for("the dipole", lambda im: glyph_at(s, im, 11, 10, LIGHT_RED) and glyph_at(s, im, 21, 10, LIGHT_BLUE))
+            documents, pictures = os.path.join(home, "Documents"), os.path.join(home, "Pictures")
+
+            # F12 twice: two files, the first never overwritten.
+            s.key("F12")
+            first = wait_for_files(documents, r"fieldlines-\d{4}-\d\d-\d\d-\d{6}(-\d+)?\.fieldlines", 1)[0]
+            with open(os.path.join(documents, first)) as f:
+                text = f.read()
+            check("charge 11 10 +2\ncharge 21 10 -2\n" in text, "the saved setup: " + text)
+            wait_for_title(s, "Сохранено: " + os.path.join(documents, first))
+            place_charge(s, 5, 5)
+            s.wait_for("the new charge", lambda im: plus_one_at(s, im, 5, 5))
+            s.key("F12")
+            names = wait_for_files(documents, r".*\.fieldlines", 2)
+            with open(os.path.join(documents, first)) as f:
+                check(f.read() == text, "the first save was overwritten")
+            with open(os.path.join(documents, [n for n in names if n != first][0])) as f:
+                check(f.read().endswith("charge 5 5 +1\n"), "the second save lacks the new charge")
+
+            # Shift+F12: the picture in its four forms.
+            s.key("shift+F12")
+            files = wait_for_files(pictures, r"fieldlines-.*", 4)
+            stem = [n for n in files if n.endswith(".svg")][0][:-len(".svg")]
+            for ending, head in ((".png", b"\x89PNG"), ("-slide.png", b"\x89PNG"), (".svg", b"<?xml"), (".pdf", b"%PDF")):
+                with open(os.path.join(pictures, stem + ending), "rb") as f:
+                    data = f.read()
+                check(data.startswith(head), f"{stem + ending} starts with {data[:8]!r}")
+                if ending.endswith(".png"):
+                    size = int.from_bytes(data[16:20], "big"), int.from_bytes(data[20:24], "big")
+                    check(size == ((640, 350) if ending == ".png" else (1920, 1440)), f"{ending} is {size}")
+
+            # Ctrl+F12 from the open menu: the chosen setup restarts the program at the editor.
+            with open(answer, "w") as f:
+                f.write(os.path.join(source, "quadrupole.fieldlines") + "\n")
+            open_menu(s)
+            s.key("ctrl+F12")
+            s.wait_for("the quadrupole", lambda im: editor_shown(s, im) and not menu_shown(s, im)
+                       and glyph_at(s, im, 12, 6, LIGHT_RED) and glyph_at(s, im, 20, 6, LIGHT_BLUE)
+                       and not glyph_at(s, im, 11, 10, LIGHT_RED))
+            wait_for_title(s, "Открыто: " + os.path.join(source, "quadrupole.fieldlines"))
+
+            # A bad file: a message, and the editor goes on as before.
+            bad = os.path.join(home, "bad.fieldlines")
+            with open(bad, "w") as f:
+                f.write("fieldlines-setup 1\ncharge 40 9 1\n")
+            with open(answer, "w") as f:
+                f.write(bad + "\n")
+            s.key("ctrl+F12")
+            wait_for_title(s, f"Не открыто: {bad}:2: column 40 out of range 2..30")
+            image = s.screenshot()
+            check(glyph_at(s, image, 12, 6, LIGHT_RED), "the bad file changed the picture")
+
+            # The password stayed: field lines still ask for it.
+            open_menu(s)
+            pick_menu_item(s, 2)
+            s.wait_for("the password prompt", lambda im: prompt_shown(s, im))
+        finally:
+            s.close()
 
 
 def enter_field_line_mode(s, password):
@@ -515,7 +686,9 @@ def case_install(build_dir):
                                 capture_output=True, text=True, timeout=120)
         check(result.returncode == 0, "cmake --install failed: " + result.stderr)
         wanted = ["bin/fieldlines", f"share/applications/{APP_ID}.desktop", f"share/metainfo/{APP_ID}.metainfo.xml",
-                  f"share/icons/hicolor/scalable/apps/{APP_ID}.svg"]
+                  f"share/icons/hicolor/scalable/apps/{APP_ID}.svg", f"share/mime/packages/{APP_ID}.xml"]
+        wanted += [f"share/fieldlines/examples/{name}.fieldlines"
+                   for name in ("dipole", "like_charges", "quadrupole", "capacitor")]
         wanted += [f"share/icons/hicolor/{n}x{n}/apps/{APP_ID}.png" for n in (16, 32, 48, 64, 128, 256)]
         for path in wanted:
             check(os.path.isfile(os.path.join(prefix, path)), "not installed: " + path)
@@ -672,13 +845,39 @@ def case_sleeping_wait(binary):
         s.close()
 
 
-def case_validate_data(source_dir):
-    data = os.path.join(source_dir, "data")
-    for command in (["desktop-file-validate", os.path.join(data, APP_ID + ".desktop")],
-                    ["appstreamcli", "validate", "--no-net", os.path.join(data, APP_ID + ".metainfo.xml")]):
+def case_validate_data(build_dir):
+    """The desktop file and the metainfo as installed, and the metainfo's form with
+    screenshots: no error, warning or remark, even a pedantic one, and no address
+    looked up."""
+    data = os.path.join(build_dir, "data")
+    checks = [["desktop-file-validate", os.path.join(data, APP_ID + ".desktop")]]
+    for metainfo in (os.path.join(data, APP_ID + ".metainfo.xml"),
+                     os.path.join(data, "screenshots-check", APP_ID + ".metainfo.xml")):
+        checks.append(["appstreamcli", "validate", "--pedantic", "--no-net", "--no-color", metainfo])
+    for command in checks:
         result = subprocess.run(command, capture_output=True, text=True, timeout=60)
         log(result.stdout + result.stderr)
         check(result.returncode == 0, " ".join(command) + " failed")
+        remarks = [line for line in (result.stdout + result.stderr).splitlines()
+                   if line.strip() and not line.startswith("\u2714")]
+        check(not remarks, " ".join(command) + " remarked: " + "; ".join(remarks))
+    with open(os.path.join(data, APP_ID + ".metainfo.xml")) as f:
+        text = f.read()
+    check("<project_license>MIT</project_license>" in text, "the metainfo names no project licence")
+    check("@" not in text, "the metainfo has a placeholder left")
+    # The setup files' type: shared-mime-info reads it and knows the ending and the content.
+    with tempfile.TemporaryDirectory() as mime:
+        os.makedirs(os.path.join(mime, "packages"))
+        shutil.copy(os.path.join(data, APP_ID + ".mime.xml"), os.path.join(mime, "packages", APP_ID + ".xml"))
+        result = subprocess.run(["update-mime-database", "-V", mime], capture_output=True, text=True, timeout=60)
+        check(result.returncode == 0 and "error" not in result.stderr.lower(), "update-mime-database: " + result.stderr)
+        with open(os.path.join(mime, "globs2")) as f:
+            check("application/x-fieldlines-setup:*.fieldlines" in f.read(), "no glob for *.fieldlines")
+        with open(os.path.join(mime, "magic"), "rb") as f:
+            check(b"fieldlines-setup " in f.read(), "no magic for setup files")
+    with open(os.path.join(data, APP_ID + ".desktop")) as f:
+        desktop = f.read()
+    check("MimeType=application/x-fieldlines-setup;" in desktop and "%f" in desktop, "the desktop file opens no setups")
 
 
 CASES = {
@@ -692,7 +891,9 @@ CASES = {
     "sleeping_wait": case_sleeping_wait,
     "release_outside": case_release_outside,
     "siren_sound": case_siren_sound,
+    "silent_without_sound": case_silent_without_sound,
     "break_key": case_break_key,
+    "teacher_files": case_teacher_files,
 }
 NO_X_CASES = {
     "no_display": case_no_display,
