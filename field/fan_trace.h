@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "platform/real6.h"
+#include "numbers/real6.h"
 
 // One trace of the fan: its seed and the step it runs with.
 struct FanTrace {
