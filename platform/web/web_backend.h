@@ -1,0 +1,13 @@
+// The web backend: what the browser program sets up around the program's run,
+// besides the functions of platform/backend.h.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The command line given in the page's address (?args=..., percent-encoded), as
+// host arguments: one element that the program cuts into arguments, or none.
+std::vector<std::string> WebAddressArguments();
+// Shows the last picture, silences the tone and tells the page that the program
+// ended with code (the page shows what was written to the text screen).
+void WebProgramEnded(int code);
