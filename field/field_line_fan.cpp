@@ -53,11 +53,15 @@ void ForEachSeed(Trace&& trace) {
   }
 }
 
-// The cores this process may run on.
+// The cores this process may run on. A WebAssembly build without threads has one.
 int UsableCores() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  return 1;
+#else
   cpu_set_t set;
   if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
   return std::max(1u, std::thread::hardware_concurrency());
+#endif
 }
 
 struct Segment {

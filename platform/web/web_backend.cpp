@@ -13,12 +13,12 @@
 
 #include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/cp866.h"
 #include "platform/screen.h"
 #include "platform/sdl/key_translation.h"
 
 extern "C" {
 int fl_open_display();
-void fl_close_display();
 void fl_present(const uint8_t* screen, const uint32_t* palette);
 void fl_set_cursor(int visible);
 void fl_tone(int hz);
@@ -111,7 +111,6 @@ void BackendCloseDisplay() {
   if (!displayOpen) return;
   Present();
   displayOpen = false;
-  fl_close_display();
 }
 
 void BackendScreenChanged() {}
@@ -177,5 +176,5 @@ std::vector<std::string> WebAddressArguments() {
 void WebProgramEnded(int code) {
   Present();
   fl_tone(0);
-  fl_program_ended(code, TextScreenOutput().c_str());
+  fl_program_ended(code, Cp866ToUtf8(TextScreenOutput()).c_str());
 }

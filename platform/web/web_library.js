@@ -220,14 +220,7 @@ mergeInto(LibraryManager.library, {
   },
 
   fl_open_display__deps: ['$FL'],
-  fl_open_display: function() {
-    if (!FL.canvas) return 0;
-    document.body.classList.add('running');
-    return 1;
-  },
-  fl_close_display: function() {
-    document.body.classList.remove('running');
-  },
+  fl_open_display: function() { return FL.canvas ? 1 : 0; },
   // Paints the 640 x 350 colour indices at screen into the canvas.
   fl_present: function(screen, palette) {
     if (!FL.palette) {
