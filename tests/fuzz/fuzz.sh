@@ -7,7 +7,8 @@
 #   tests/fuzz/fuzz.sh check OUT SECONDS           build, regressions, then every target
 #                                                  for SECONDS (the test suite's short run)
 #
-# Targets: script_parser (the runner's script format), cp866 (UTF-8 -> code page 866
+# Targets: script_parser (the runner's script format), setup_parser (the setup
+# format, file and address forms), cp866 (UTF-8 -> code page 866
 # and the command line), session (whole sessions of the program in process; its core
 # is built with clang by CMake under OUT/core). New inputs go to OUT/corpus/TARGET,
 # crashes to OUT/artifacts.
@@ -16,12 +17,13 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-targets=(script_parser cp866 session)
+targets=(script_parser setup_parser cp866 session)
 CXX=${FUZZ_CXX:-clang++}
 
 sources_of() {
   case "$1" in
     script_parser) echo "$root/platform/headless/script.cpp $root/platform/cp866.cpp" ;;
+    setup_parser) echo "$root/charges/setup_format.cpp $root/charges/charge_table.cpp $root/platform/cp866.cpp" ;;
     cp866) echo "$root/platform/cp866.cpp $root/platform/command_line.cpp $here/console_stub.cpp" ;;
     session) echo "" ;;
     *) echo "fuzz.sh: unknown target '$1' (targets: ${targets[*]})" >&2; exit 2 ;;
@@ -109,5 +111,5 @@ case "${1:-}" in
     regressions "$out"
     for t in "${targets[@]}"; do run "$t" "$seconds" "$out"; done
     ;;
-  *) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+  *) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
 esac
