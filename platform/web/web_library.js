@@ -237,6 +237,9 @@ mergeInto(LibraryManager.library, {
     var pixels = FL.pixels, colours = FL.palette;
     for (var p = 0; p < 640 * 350; ++p) pixels[p] = colours[HEAPU8[screen + p] & 15];
     FL.context.putImageData(FL.image, 0, 0);
+    // When the picture last changed on the page, and how often (for measurements).
+    Module['presentedAt'] = performance.now();
+    Module['presents'] = (Module['presents'] || 0) + 1;
   },
   fl_set_cursor: function(visible) {
     if (FL.canvas) FL.canvas.style.cursor = visible ? 'default' : 'none';
