@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what fieldlines needs to build, test and run, from Debian's packages.
+#   scripts/setup.sh [web]   web: also Emscripten and Chromium, for the browser build
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
@@ -11,6 +12,15 @@ packages=(
   clang libfuzzer-14-dev libclang-rt-14-dev
   python3
 )
+if [ "${1:-}" = web ]; then
+  packages+=(emscripten chromium)
+  # Node.js and npm may come from elsewhere (they conflict with Debian's packages then).
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
+elif [ $# -gt 0 ]; then
+  echo "usage: $0 [web]" >&2
+  exit 2
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -46,7 +46,7 @@ for (const c of cases) {
     fs.rmSync(log, { force: true });
     const options = [...(c.extra || []), '--script', script, '--log', log, ...(c.args || [])];
     const command = kind === 'native' ? nativeReplay : process.execPath;
-    const argv = kind === 'native' ? options : ['--no-experimental-fetch', wasmReplay, ...options];
+    const argv = kind === 'native' ? options : [wasmReplay, ...options];
     const result = spawnSync(command, argv, { encoding: 'latin1', maxBuffer: 1 << 26 });
     if (result.error) throw result.error;
     return {
