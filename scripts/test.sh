@@ -14,8 +14,8 @@ cmake --build build -j "$jobs"
 # Chromium.
 scripts/web.sh --build
 npm ci --no-audit --no-fund
-node tests/web/wasm_runner_test.js build/platform/headless/fieldlines-replay build-web/platform/headless/fieldlines-replay.js
-node tests/web/browser_test.js build-web/site build/platform/headless/fieldlines-replay
+node tests/web/wasm_runner_test.js build/bin/fieldlines-replay build-web/bin/fieldlines-replay.js
+node tests/web/browser_test.js build-web/site build/bin/fieldlines-replay
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DFIELDLINES_SANITIZE=ON -DFIELDLINES_BENCH=OFF
 cmake --build build-sanitize -j "$jobs"

@@ -38,8 +38,6 @@ void RunEvent(const ScriptEvent& event) {
 
 [[noreturn]] void ScriptUsedUp() { throw ProgramExit{ScriptExhaustedStatus}; }
 
-}  // namespace
-
 bool BackendOpenDisplay() {
   displayOpen = !noGraphics;
   return displayOpen;
@@ -70,6 +68,13 @@ void BackendWaitForKey() {
 void BackendTone(int hz) { toneHz = hz; }
 
 void BackendDelay(int ms) { delayTotal += ms; }
+
+}  // namespace
+
+const Backend HeadlessBackend = {
+    BackendOpenDisplay,      BackendCloseDisplay, BackendScreenChanged, BackendReadMouse,
+    BackendSetCursorVisible, BackendWaitForKey,   BackendTone,          BackendDelay,
+};
 
 bool HeadlessLoadScript(const std::string& text, const std::string& name, std::string& error) {
   std::vector<ScriptEvent> events;
@@ -103,6 +108,7 @@ long HeadlessDelayTotal() { return delayTotal; }
 bool HeadlessDisplayOpen() { return displayOpen; }
 
 void ResetHeadless() {
+  InstallBackend(HeadlessBackend);
   script.clear();
   nextEvent = 0;
   noGraphics = false;

@@ -32,7 +32,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
-#include "platform/sdl/key_translation.h"
+#include "platform/key_translation.h"
 #include "platform/sdl/window_icon.h"
 #include "platform/sdl/window_manager.h"
 
@@ -263,6 +263,12 @@ void ToggleFullScreen(Window& w) {
   SDL_SetWindowSize(w.window, bounds.w, bounds.h);
   ownFullScreen.on = true;
 }
+
+// SDL names keys by the same places and modifier bits as the key table.
+static_assert(SDL_SCANCODE_C == KeyPlace::C && SDL_SCANCODE_F11 == KeyPlace::F11 &&
+              SDL_SCANCODE_KP_PERIOD == KeyPlace::KeypadPeriod && SDL_SCANCODE_UP == KeyPlace::Up);
+static_assert(KMOD_SHIFT == KeyModShift && KMOD_CTRL == KeyModCtrl && KMOD_ALT == KeyModAlt &&
+              KMOD_NUM == KeyModNumLock && SDLK_CANCEL == KeySymCancel);
 
 void HandleKeyDown(Window& w, const SDL_KeyboardEvent& e) {
   const KeyTranslation t = TranslateKey(e.keysym.scancode, e.keysym.sym, e.keysym.mod);
@@ -558,6 +564,8 @@ void WindowThreadMain() {
 
 // ---- The program's side -----------------------------------------------------------
 
+void BackendCloseDisplay();
+
 [[noreturn]] void EndByWindowClose() {
   ending = true;
   // As leaving through the menu: graphics closed, text screen cleared, exit code 0.
@@ -697,8 +705,6 @@ void OpenSpeaker() {
   SDL_PauseAudioDevice(speaker.device, 0);
 }
 
-}  // namespace
-
 // ---- backend.h -------------------------------------------------------------------------
 
 bool BackendOpenDisplay() {
@@ -837,6 +843,13 @@ void BackendDelay(int ms) {
   }
   while (Clock::now() < deadline) WaitUntil(deadline, [] { return false; });
 }
+
+}  // namespace
+
+const Backend WindowBackend = {
+    BackendOpenDisplay, BackendCloseDisplay,     BackendScreenChanged, BackendReadMouse,
+    BackendSetCursorVisible, BackendWaitForKey, BackendTone,          BackendDelay,
+};
 
 void SdlBackendShutdown() {
   ending = true;

@@ -15,7 +15,7 @@
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/screen.h"
-#include "platform/sdl/key_translation.h"
+#include "platform/key_translation.h"
 
 extern "C" {
 int fl_open_display();
@@ -99,8 +99,6 @@ void Wait(int ms, bool wakeOnInput) {
   fl_wait(ms, wakeOnInput ? 1 : 0);
 }
 
-}  // namespace
-
 bool BackendOpenDisplay() {
   displayOpen = fl_open_display() != 0;
   presentedGeneration = ~0ull;
@@ -159,6 +157,13 @@ void BackendDelay(int ms) {
   }
   TakeInput();
 }
+
+}  // namespace
+
+const Backend WebBackend = {
+    BackendOpenDisplay,      BackendCloseDisplay, BackendScreenChanged, BackendReadMouse,
+    BackendSetCursorVisible, BackendWaitForKey,   BackendTone,          BackendDelay,
+};
 
 std::vector<std::string> WebAddressArguments() {
   std::string text(4096, '\0');

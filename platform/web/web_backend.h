@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
+
+// The browser page as the platform's backend.
+extern const Backend WebBackend;
+
 // The command line given in the page's address (?args=..., percent-encoded), as
 // host arguments: one element that the program cuts into arguments, or none.
 std::vector<std::string> WebAddressArguments();

@@ -47,10 +47,10 @@ build_core() {
     -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_C_COMPILER="${FUZZ_CC:-clang}" \
     -DFIELDLINES_WINDOW=OFF -DFIELDLINES_BENCH=OFF -DCMAKE_CXX_FLAGS="$cflags" >/dev/null
   ASAN_OPTIONS=detect_leaks=0 cmake --build "$out/core" -j "$(nproc)" \
-    --target fieldlines_core fieldlines_headless_backend >/dev/null
+    --target fieldlines_core fieldlines_headless >/dev/null
   "$CXX" -std=c++20 -g -O1 -Wall -Wextra -ffp-contract=off "${flags[@]}" -I "$root" \
-    "$here/session_fuzz.cpp" -Wl,--start-group "$out/core/libfieldlines_core.a" \
-    "$out/core/platform/headless/libfieldlines_headless_backend.a" -Wl,--end-group \
+    "$here/session_fuzz.cpp" "$out/core/platform/headless/libfieldlines_headless.a" \
+    "$out/core/libfieldlines_core.a" \
     -lpng -lz -lpthread -o "$out/session_fuzz"
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/cp866.h"
-#include "platform/sdl/key_translation.h"
+#include "platform/key_translation.h"
 
 namespace {
 

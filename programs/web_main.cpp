@@ -10,6 +10,7 @@ int main() {
   if (!InstallCommandLine("fieldlines", WebAddressArguments())) {
     code = 2;
   } else {
+    InstallBackend(WebBackend);
     try {
       RunProgram();
     } catch (const ProgramExit& exit) {
