@@ -26,8 +26,9 @@ double fl_now();
 int fl_take_pointer_events(int32_t* out, int max);
 int fl_take_key(int32_t* out, char* text, int cap);
 void fl_wait(int ms, int wakeOnInput);
-int fl_address_arguments(char* buffer, int cap);
+int fl_address_parameter(const char* name, char* buffer, int cap);
 void fl_program_ended(int code, const char* text);
+void fl_refuse_start(const char* text);
 
 // What a key press means, for the page to tell its own keys and the browser's from
 // the program's: 0 text, 1 bytes, 2 the break, 3 full screen.
@@ -165,18 +166,26 @@ const Backend WebBackend = {
     BackendSetCursorVisible, BackendWaitForKey,   BackendTone,          BackendDelay,
 };
 
-std::vector<std::string> WebAddressArguments() {
+std::optional<std::string> WebAddressParameter(const char* name) {
   std::string text(4096, '\0');
-  const int length = fl_address_arguments(text.data(), static_cast<int>(text.size()));
+  const int length = fl_address_parameter(name, text.data(), static_cast<int>(text.size()));
+  if (length < 0) return std::nullopt;
   if (length >= static_cast<int>(text.size())) {
     text.resize(static_cast<size_t>(length) + 1);
-    fl_address_arguments(text.data(), static_cast<int>(text.size()));
+    fl_address_parameter(name, text.data(), static_cast<int>(text.size()));
   }
   text.resize(static_cast<size_t>(length));
-  if (text.empty()) return {};
-  // One element: the program cuts it into arguments as it cuts any element.
-  return {text};
+  return text;
 }
+
+std::vector<std::string> WebAddressArguments() {
+  const std::optional<std::string> args = WebAddressParameter("args");
+  if (!args || args->empty()) return {};
+  // One element: the program cuts it into arguments as it cuts any element.
+  return {*args};
+}
+
+void WebRefuseStart(const std::string& message) { fl_refuse_start(message.c_str()); }
 
 void WebProgramEnded(int code) {
   Present();

@@ -290,14 +290,19 @@ mergeInto(LibraryManager.library, {
       if (wakeOnInput) FL.wake = finish;
     });
   },
-  // The command line from the address: ?args=... (percent-encoded).
-  fl_address_arguments: function(buffer, cap) {
-    var args = '';
-    if (typeof location !== 'undefined') args = new URLSearchParams(location.search).get('args') || '';
-    stringToUTF8(args, buffer, cap);
-    return lengthBytesUTF8(args);
+  // A parameter of the page's address (percent-decoded) into buffer; gives its
+  // length in bytes, or -1 when the address has none.
+  fl_address_parameter: function(name, buffer, cap) {
+    if (typeof location === 'undefined') return -1;
+    var value = new URLSearchParams(location.search).get(UTF8ToString(name));
+    if (value === null) return -1;
+    stringToUTF8(value, buffer, cap);
+    return lengthBytesUTF8(value);
   },
   fl_program_ended: function(code, text) {
     if (Module['onProgramEnded']) Module['onProgramEnded'](code, UTF8ToString(text));
+  },
+  fl_refuse_start: function(text) {
+    if (Module['onRefused']) Module['onRefused'](UTF8ToString(text));
   },
 });

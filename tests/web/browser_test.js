@@ -112,6 +112,7 @@ async function main() {
     const context = await browser.newContext({ viewport: { width: 1024, height: 820 }, hasTouch: true });
     await session(context, base);
     await passwordSession(context, base);
+    await setupSession(context, base);
     await heaviestFan(context, base);
   } finally {
     await browser.close();
@@ -241,6 +242,47 @@ async function passwordSession(context, base) {
   lines.push('type пароль', 'mouse 300 157 0');
   await expectPicture(page, lines, 'the password typed in Cyrillic is accepted: the fan', password);
   check(errors.length === 0, 'no console error with a password', errors.join(' | '));
+  await page.close();
+}
+
+// Setups: from the address, saved by download, shared as a link, opened from a file.
+async function setupSession(context, base) {
+  const dipole = [...press(200, 162, 2), ...press(200, 162, 2), ...press(400, 162, 1), ...press(400, 162, 1)];
+  let { page, errors } = await open(context, base + 'index.html?setup=10,9,2;20,9,-2');
+  await page.waitForFunction(() => window.Module && Module.presents > 0, null, { timeout: 10000 });
+  await page.keyboard.press('Enter');
+  await expectPicture(page, ['key enter', 'mouse 320 250 0', ...dipole],
+                      'a setup in the address: the editor shows its charges');
+  const download = page.waitForEvent('download');
+  await page.click('#save-setup');
+  const saved = fs.readFileSync(await (await download).path(), 'utf8');
+  check(/^fieldlines-setup 1$/m.test(saved) && /^charge 10 9 \+?2$/m.test(saved) && /^charge 20 9 -2$/m.test(saved),
+        'the setup is saved by download', JSON.stringify(saved));
+  await page.click('#copy-link');
+  await page.waitForFunction(() => document.getElementById('notice').textContent.includes('setup='));
+  const link = await page.locator('#notice').textContent();
+  check(link.includes('index.html?setup=10,9,2;20,9,-2'), 'the link holds the setup', JSON.stringify(link));
+  // A bad file: a message, and the program goes on.
+  await page.setInputFiles('#setup-file', { name: 'bad.fieldlines', mimeType: 'text/plain',
+                                            buffer: Buffer.from('fieldlines-setup 1\ncharge 10 9 7\n') });
+  await page.waitForFunction(() => document.getElementById('notice').textContent !== '' &&
+                                   !document.getElementById('notice').textContent.includes('setup='));
+  const refused = await page.locator('#notice').textContent();
+  check(refused.includes('bad.fieldlines:2'), 'a bad setup file is refused, naming its line', JSON.stringify(refused));
+  // A good file restarts the page with its charges.
+  await Promise.all([
+    page.waitForNavigation(),
+    page.setInputFiles('#setup-file', { name: 'quadrupole.fieldlines', mimeType: 'text/plain',
+      buffer: Buffer.from('fieldlines-setup 1\ncharge 10 5 1\ncharge 20 5 -1\ncharge 10 13 -1\ncharge 20 13 1\n') }),
+  ]);
+  check(page.url().endsWith('index.html?setup=10,5,1;20,5,-1;10,13,-1;20,13,1'), 'a setup file opens as its address', page.url());
+  check(errors.length === 0, 'no console error with setups', errors.join(' | '));
+  await page.close();
+
+  ({ page, errors } = await open(context, base + 'index.html?setup=10,9,2;10,9,-2'));
+  await page.waitForSelector('#message.shown');
+  const text = await page.locator('#message').textContent();
+  check(text.includes('charge 2'), 'a bad setup in the address gets a message on the page', JSON.stringify(text));
   await page.close();
 }
 
