@@ -55,6 +55,10 @@ KeyTranslation TranslateKey(int place, int32_t sym, uint16_t mod) {
   const bool enter = place == KeyPlace::Return || place == KeyPlace::KeypadEnter;
   // The window's own keys: they never reach the program.
   if (place == KeyPlace::F11 || (enter && alt)) return {KeyMeaning::FullScreen, {0, 0}, 0};
+  if (place == KeyPlace::F12) {
+    if (ctrl) return {KeyMeaning::OpenSetup, {0, 0}, 0};
+    return {(mod & KeyModShift) ? KeyMeaning::SavePicture : KeyMeaning::SaveSetup, {0, 0}, 0};
+  }
   // Ctrl+C by the letter's meaning in the layout, or by its place when the layout's
   // letter there is not Latin.
   const bool letterC = sym == 'c' || (place == KeyPlace::C && (sym < 'a' || sym > 'z'));

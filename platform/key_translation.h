@@ -25,8 +25,10 @@ constexpr uint16_t KeyModShift = 0x0003, KeyModCtrl = 0x00C0, KeyModAlt = 0x0300
 constexpr int32_t KeySymCancel = 0x4000009B;
 
 // What a key press means: text (its characters come as text input), bytes for the
-// keyboard buffer, the break, or the full-screen key of the window and the page.
-enum class KeyMeaning { Text, Bytes, Break, FullScreen };
+// keyboard buffer, the break, or one of the keys of the window and the page, which
+// the program never sees: full screen (F11, Alt+Enter), save the setup (F12), save
+// the picture (Shift+F12), open a setup (Ctrl+F12).
+enum class KeyMeaning { Text, Bytes, Break, FullScreen, SaveSetup, SavePicture, OpenSetup };
 struct KeyTranslation {
   KeyMeaning meaning;
   uint8_t bytes[2];

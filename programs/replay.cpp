@@ -18,11 +18,15 @@
 #include "programs/replay.h"
 
 #include "app/main_menu.h"
+#include "charges/setup_file.h"
 #include "platform/call_log.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/session.h"
+#include "platform/picture_record.h"
+#include "platform/setup_actions.h"
+#include "platform/vector_picture.h"
 
 namespace {
 
@@ -31,8 +35,8 @@ constexpr int UsageStatus = 2;
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: %s [--script FILE] [--snapshot FILE.png] [--log FILE] [--no-graphics]\n"
-               "       [--heap-limit BYTES] [--] [ARGUMENT...]\n",
+               "usage: %s [--script FILE] [--load SETUP] [--snapshot FILE.png] [--svg FILE.svg|.pdf]\n"
+               "       [--log FILE] [--no-graphics] [--heap-limit BYTES] [--] [ARGUMENT...]\n",
                Program);
 }
 
@@ -48,6 +52,8 @@ int ReplayMain(int argc, char** argv) {
   std::string scriptPath;
   std::string snapshotPath;
   std::string logPath;
+  std::string svgPath;
+  std::string loadPath;
   bool noGraphics = false;
   long heapLimit = -1;
   std::vector<std::string> hostArguments;
@@ -64,7 +70,7 @@ int ReplayMain(int argc, char** argv) {
       ++i;
       break;
     } else if (option == "--script" || option == "--snapshot" || option == "--log" ||
-               option == "--heap-limit") {
+               option == "--svg" || option == "--load" || option == "--heap-limit") {
       std::string text;
       if (!value(text)) {
         return Refuse("option " + option + " needs a value", true);
@@ -75,6 +81,11 @@ int ReplayMain(int argc, char** argv) {
         snapshotPath = text;
       } else if (option == "--log") {
         logPath = text;
+      } else if (option == "--svg") {
+        if (!VectorPicturesAvailable()) return Refuse("--svg: this build draws no vector pictures (no cairo)");
+        svgPath = text;
+      } else if (option == "--load") {
+        loadPath = text;
       } else {
         bool digits = !text.empty() && text.size() <= 9;
         for (char c : text) digits = digits && c >= '0' && c <= '9';
@@ -113,20 +124,39 @@ int ReplayMain(int argc, char** argv) {
   if (!HeadlessLoadScript(scriptText, scriptPath.empty() ? "(no script)" : scriptPath, error)) {
     return Refuse(error);
   }
-  if (!snapshotPath.empty()) {
-    // The picture is written at the end; a place it cannot go is refused now.
-    const size_t slash = snapshotPath.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : snapshotPath.substr(0, slash + 1);
+  // The pictures are written at the end; a place they cannot go is refused now.
+  for (const auto& [what, path] : {std::pair{"snapshot", snapshotPath}, std::pair{"drawing", svgPath}}) {
+    if (path.empty()) continue;
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     if (access(dir.c_str(), W_OK) != 0) {
-      return Refuse("cannot write snapshot '" + snapshotPath + "': " + std::strerror(errno));
+      return Refuse(std::string("cannot write ") + what + " '" + path + "': " + std::strerror(errno));
     }
   }
+  VectorFormat svgFormat = VectorFormat::Svg;
+  if (!svgPath.empty() && !VectorFormatOf(svgPath, svgFormat) && svgPath.find('.') != std::string::npos &&
+      svgPath.rfind('.') > svgPath.rfind('/') + 1) {
+    return Refuse("--svg writes a .svg or .pdf file, not '" + svgPath + "'");
+  }
+  ChargeSetup setup;
+  if (!loadPath.empty() && !ReadSetupFile(loadPath, setup, error)) return Refuse(error);
   if (!InstallCommandLine(Program, hostArguments)) return UsageStatus;
   if (!logPath.empty() && !CallLogStartFileOnly(logPath.c_str())) {
     return Refuse("cannot write log '" + logPath + "': " + std::strerror(errno));
   }
 
   HeadlessSetNoGraphics(noGraphics);
+  InstallSetupActions({OpenSetupIntoChargeTable, SaveChargeTable});
+  PutSetupInChargeTable(setup);
+  if (!svgPath.empty()) PictureRecordStart();
   SetHeapLimit(heapLimit);
-  return RunRecorded(Program, RunProgram, snapshotPath);
+  const int status = RunRecorded(Program, RunProgram, snapshotPath);
+  if (!svgPath.empty()) {
+    std::string problem;
+    if (!WriteVectorPicture(svgPath, svgFormat, true, problem)) {
+      std::fprintf(stderr, "%s: cannot write drawing '%s': %s\n", Program, svgPath.c_str(), problem.c_str());
+    }
+    PictureRecordStop();
+  }
+  return status;
 }

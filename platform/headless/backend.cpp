@@ -6,6 +6,7 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/headless/headless.h"
+#include "platform/setup_actions.h"
 
 namespace {
 
@@ -33,6 +34,16 @@ void RunEvent(const ScriptEvent& event) {
     case ScriptEvent::SnapshotLine:
       HeadlessWriteSnapshot(event.path);
       break;
+    case ScriptEvent::SaveSetupLine:
+    case ScriptEvent::OpenSetupLine: {
+      // As in the window: a file that cannot be read or written is reported and
+      // the program goes on; an opened one restarts it.
+      std::string error;
+      const bool done = event.kind == ScriptEvent::SaveSetupLine ? SaveSetup(event.path, true, error)
+                                                                  : OpenSetup(event.path, error);
+      if (!done) std::fprintf(stderr, "fieldlines-replay: %s\n", error.c_str());
+      break;
+    }
   }
 }
 

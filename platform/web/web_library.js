@@ -169,6 +169,11 @@ mergeInto(LibraryManager.library, {
         if (!e.repeat) FL.toggleFullScreen();
         return;
       }
+      if (meaning >= 4) {  // the page's keys for setups and pictures: F12 and its shifts
+        e.preventDefault();
+        if (!e.repeat && Module['onPageKey']) Module['onPageKey'](['save-setup', 'save-picture', 'open-setup'][meaning - 4]);
+        return;
+      }
       if (meaning === 0) {
         // A character: typed text, unless a shortcut of the browser (Ctrl without AltGr).
         if (Array.from(e.key).length !== 1 || (e.ctrlKey && !e.altKey)) return;
