@@ -1,10 +1,13 @@
 // The mode header: the title bar with the mode's name and the menu button.
+#include "app/mode_header.h"
+
 #include <cstdint>
 #include <string>
 
-#include "app/screen_furniture.h"
+#include "app/title_screen.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
+#include "platform/text.h"
 
 void DrawModeHeader(int mode) {
   static const std::string MenuLabel = Utf8ToCp866("МЕНЮ").value();

@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/mouse.h"
 #include "platform/saved_rect.h"
+#include "platform/text.h"
 
 namespace {
 

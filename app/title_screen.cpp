@@ -1,20 +1,22 @@
 // Start-up: the graphics mode, the mode names and the title screen with its credits.
+#include "app/title_screen.h"
+
 #include <cstdint>
 #include <string>
 
-#include "app/screen_furniture.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
 #include "platform/mouse.h"
+#include "platform/text.h"
 
 std::string ModeNames[5];
+
+namespace {
 
 // The graphics driver and mode handed to InitGraph (which may write them back).
 int16_t GraphDriver = 0;
 int16_t GraphMode = 0;
-
-namespace {
 
 // The program's texts are written here in UTF-8 and used as code page 866 bytes.
 std::string Cp866(const char* utf8) { return Utf8ToCp866(utf8).value(); }

@@ -19,10 +19,11 @@
 
 #include "app/main_menu.h"
 #include "charges/setup_file.h"
+#include "platform/assertion.h"
 #include "platform/call_log.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
-#include "platform/headless/headless.h"
+#include "platform/headless/backend.h"
 #include "platform/headless/session.h"
 #include "platform/picture_record.h"
 #include "platform/setup_actions.h"
@@ -150,6 +151,9 @@ int ReplayMain(int argc, char** argv) {
   PutSetupInChargeTable(setup);
   if (!svgPath.empty()) PictureRecordStart();
   SetHeapLimit(heapLimit);
+  // The runner is how the tests and the soak run the program: it checks what the
+  // code takes for granted.
+  SetAssertionsActive(true);
   const int status = RunRecorded(Program, RunProgram, snapshotPath);
   if (!svgPath.empty()) {
     std::string problem;
