@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "platform/headless/headless.h"
+#include "platform/headless/snapshot.h"
 #include "platform/screen.h"
 
 namespace {
