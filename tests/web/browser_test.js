@@ -311,7 +311,7 @@ async function heaviestFan(context, base) {
   await page.waitForTimeout(300);
   const releasedAt = await page.evaluate(() => performance.now());
   await page.mouse.up();
-  lines.push('mouse 600 330 1', 'mouse 600 330 0', 'mouse 300 157 1', 'mouse 300 157 0');
+  lines.push('mouse 600 330 1', 'mouse 600 330 0', 'mouse 300 157 1', 'mouse 300 157 0', 'mouse 300 157 0');
   await expectPicture(page, lines, 'the heaviest fan is drawn exactly', [], 60000);
   const drawnAt = await page.evaluate(() => Module.presentedAt);
   console.log(`     heaviest fan: ${(drawnAt - releasedAt).toFixed(0)} ms from the release on the menu item to the picture`);
