@@ -1,7 +1,5 @@
 // The entry point of fieldlines, the program in a window.
 #include <cstdio>
-#include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,56 +10,57 @@
 #include "platform/picture_record.h"
 #include "platform/setup_actions.h"
 #include "platform/sdl/sdl_backend.h"
+#include "programs/options.h"
 
-#ifndef FIELDLINES_VERSION
-#define FIELDLINES_VERSION "0"
-#endif
-
-namespace {
-
-void PrintUsage() {
-  std::printf(
-      "Использование: fieldlines [--load РАССТАНОВКА] [ПАРОЛЬ]\n"
+int main(int argc, char** argv) {
+  std::string loadPath;
+  bool open = false;
+  const CommandLine line{
+      "fieldlines",
+      "Использование: fieldlines [ПАРАМЕТР]... [--] [ПАРОЛЬ]\n"
       "               fieldlines --open [РАССТАНОВКА]\n"
       "Электростатическое поле зарядов: силовые и эквипотенциальные линии поля\n"
       "точечных зарядов. Пароль, если он задан, охраняет оба режима рисования.\n"
+      "\n",
+      {
+          {"load", "ФАЙЛ", "начать с зарядами из файла расстановки (.fieldlines)",
+           [&](const std::string& value) {
+             loadPath = value;
+             return std::string();
+           }},
+          {"open", nullptr, "то же для файлового менеджера: файл, если он есть, без пароля",
+           [&](const std::string&) {
+             open = true;
+             return std::string();
+           }},
+          {"help", nullptr, "эта справка", nullptr},
+          {"version", nullptr, "версия и лицензия программы", nullptr},
+      },
       "\n"
-      "  --load ФАЙЛ  начать с зарядами из файла расстановки (.fieldlines)\n"
-      "  --open [ФАЙЛ]  то же для файлового менеджера: файл, если он есть, без пароля\n"
-      "  --help     эта справка\n"
-      "  --version  версия программы\n"
+      "Пароль, который начинается с «-», пишется после «--»: fieldlines -- -пароль.\n"
       "\n"
       "В окне: F11 или Alt+Enter — полный экран, Ctrl+Break — прервать,\n"
       "F12 — сохранить расстановку, Shift+F12 — сохранить картинку (PNG, SVG, PDF),\n"
-      "Ctrl+F12 или файл, брошенный в окно, — открыть расстановку.\n");
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    PrintUsage();
-    return 0;
-  }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("fieldlines %s\n", FIELDLINES_VERSION);
-    return 0;
-  }
-  std::vector<std::string> hostArguments(argv + 1, argv + argc);
-  // A setup to start with, read before anything opens.
-  std::string loadPath;
-  if (!hostArguments.empty() && (hostArguments[0] == "--load" || hostArguments[0] == "--open")) {
-    const bool open = hostArguments[0] == "--open";
-    if (!open && hostArguments.size() < 2) {
-      std::fprintf(stderr, "fieldlines: --load needs a setup file\n");
+      "Ctrl+F12 или файл, брошенный в окно, — открыть расстановку.\n",
+      "Try 'fieldlines --help'; a password that starts with '-' goes after '--'.",
+  };
+  std::vector<std::string> hostArguments;
+  switch (ParseCommandLine(line, argc, argv, hostArguments)) {
+    case ParseOutcome::Exit:
+      return 0;
+    case ParseOutcome::Refused:
       return 2;
-    }
-    if (hostArguments.size() >= 2) loadPath = hostArguments[1];
-    hostArguments.erase(hostArguments.begin(), hostArguments.begin() + std::min<size_t>(2, hostArguments.size()));
-    if (open && !hostArguments.empty()) {
+    case ParseOutcome::Run:
+      break;
+  }
+  // --open: a file manager's call, with the setup file if there is one.
+  if (open) {
+    if (hostArguments.size() > 1 || (!loadPath.empty() && !hostArguments.empty())) {
       std::fprintf(stderr, "fieldlines: --open takes one setup file and no password\n");
       return 2;
     }
+    if (!hostArguments.empty()) loadPath = hostArguments.front();
+    hostArguments.clear();
   }
   ChargeSetup setup;
   std::string error;
@@ -83,6 +82,8 @@ int main(int argc, char** argv) {
     code = exit.code;
   }
   std::fflush(stdout);
+  // After the graphics error on the text screen, the reason on standard error.
+  if (!SdlBackendOpenFailure().empty()) std::fprintf(stderr, "fieldlines: %s\n", SdlBackendOpenFailure().c_str());
   SdlBackendShutdown();
   return code;
 }

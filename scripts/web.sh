@@ -11,7 +11,7 @@ case "${1:-}" in
   --build) serve=0 ;;
   *) echo "usage: $0 [--build]" >&2; exit 2 ;;
 esac
-scripts/setup.sh web
+scripts/setup.sh build web
 # Debian's Emscripten runs its tools on node with Debian's shared node modules.
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
