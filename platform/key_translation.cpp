@@ -3,41 +3,42 @@
 #include "platform/key_translation.h"
 
 #include "platform/cp866.h"
+#include "platform/pc_keys.h"
 
 namespace {
 
 // The PC scan code of a key that has no character, or 0.
 uint8_t ScanCodeOf(int place, uint16_t mod) {
+  using namespace pc_key;
   const bool numLock = (mod & KeyModNumLock) != 0;
   switch (place) {
-    case KeyPlace::Up: return 72;
-    case KeyPlace::Down: return 80;
-    case KeyPlace::Left: return 75;
-    case KeyPlace::Right: return 77;
-    case KeyPlace::Home: return 71;
-    case KeyPlace::End: return 79;
-    case KeyPlace::PageUp: return 73;
-    case KeyPlace::PageDown: return 81;
-    case KeyPlace::Insert: return 82;
-    case KeyPlace::Delete: return 83;
-    case KeyPlace::F12: return 134;
+    case KeyPlace::Up: return Up;
+    case KeyPlace::Down: return Down;
+    case KeyPlace::Left: return Left;
+    case KeyPlace::Right: return Right;
+    case KeyPlace::Home: return Home;
+    case KeyPlace::End: return End;
+    case KeyPlace::PageUp: return PageUp;
+    case KeyPlace::PageDown: return PageDown;
+    case KeyPlace::Insert: return Insert;
+    case KeyPlace::Delete: return Delete;
     default: break;
   }
   if (place >= KeyPlace::F1 && place <= KeyPlace::F10) {
-    return static_cast<uint8_t>(59 + (place - KeyPlace::F1));
+    return static_cast<uint8_t>(F1 + (place - KeyPlace::F1));
   }
   if (!numLock) {  // the keypad's second meaning
     switch (place) {
-      case KeyPlace::Keypad8: return 72;
-      case KeyPlace::Keypad2: return 80;
-      case KeyPlace::Keypad4: return 75;
-      case KeyPlace::Keypad6: return 77;
-      case KeyPlace::Keypad7: return 71;
-      case KeyPlace::Keypad1: return 79;
-      case KeyPlace::Keypad9: return 73;
-      case KeyPlace::Keypad3: return 81;
-      case KeyPlace::Keypad0: return 82;
-      case KeyPlace::KeypadPeriod: return 83;
+      case KeyPlace::Keypad8: return Up;
+      case KeyPlace::Keypad2: return Down;
+      case KeyPlace::Keypad4: return Left;
+      case KeyPlace::Keypad6: return Right;
+      case KeyPlace::Keypad7: return Home;
+      case KeyPlace::Keypad1: return End;
+      case KeyPlace::Keypad9: return PageUp;
+      case KeyPlace::Keypad3: return PageDown;
+      case KeyPlace::Keypad0: return Insert;
+      case KeyPlace::KeypadPeriod: return Delete;
       default: break;
     }
   }
@@ -65,10 +66,10 @@ KeyTranslation TranslateKey(int place, int32_t sym, uint16_t mod) {
   if (ctrl && (place == KeyPlace::Pause || letterC || sym == KeySymCancel)) {
     return {KeyMeaning::Break, {0, 0}, 0};
   }
-  if (enter) return Bytes(13);
-  if (place == KeyPlace::Backspace) return Bytes(8);
-  if (place == KeyPlace::Escape) return Bytes(27);
-  if (place == KeyPlace::Tab) return (mod & KeyModShift) ? Bytes(0, 15) : Bytes(9);
+  if (enter) return Bytes(pc_key::Enter);
+  if (place == KeyPlace::Backspace) return Bytes(pc_key::Backspace);
+  if (place == KeyPlace::Escape) return Bytes(pc_key::Escape);
+  if (place == KeyPlace::Tab) return (mod & KeyModShift) ? Bytes(0, pc_key::ShiftTab) : Bytes(pc_key::Tab);
   const uint8_t scan = ScanCodeOf(place, mod);
   if (scan != 0) return Bytes(0, scan);
   return {KeyMeaning::Text, {0, 0}, 0};
