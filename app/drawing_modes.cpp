@@ -8,6 +8,7 @@
 #include "field/field_line_fan.h"
 #include "field/trace_line.h"
 #include "platform/graphics.h"
+#include "platform/hint.h"
 #include "platform/mouse.h"
 #include "platform/real6.h"
 
@@ -24,8 +25,12 @@ void TraceThroughPoint(int x, int y, TraceKind kind) {
 void RunFieldLineMode() {
   // Set before the refusals, so a refused entry leaves it set as well.
   StepLength = 0.1L;
-  if (ChargeCount == 0) return;  // before the password: an empty table asks nothing
+  if (ChargeCount == 0) {  // before the password: an empty table asks nothing
+    TellHint(Hint::NoCharges);
+    return;
+  }
   if (!AskPassword()) return;
+  TellHint(Hint::Drawing);
 
   if (!FieldLinesShown && !EquipotentialsShown) {
     MouseHide();
@@ -39,6 +44,7 @@ void RunFieldLineMode() {
   if (!FieldLinesShown) DrawFieldLineFan();
   DrawModeHeader(2);
   FieldLinesShown = true;
+  TellHint(Hint::FieldLines);
 
   for (;;) {
     MouseRead();
@@ -47,11 +53,13 @@ void RunFieldLineMode() {
       const int y = MouseState.y;
       SetColor(15);
       MouseHide();
+      TellHint(Hint::Drawing);
       TraceThroughPoint(x, y, FieldLine);
       DrawAllCharges();  // the glyphs lie on top of the new line
       WaitForRelease();
       DrawModeHeader(2);
       MouseShow();
+      TellHint(Hint::FieldLines);
     }
     // Leaves on the press itself, with the button still down.
     if (IsMenuButtonPress()) return;
@@ -60,7 +68,10 @@ void RunFieldLineMode() {
 
 void RunEquipotentialMode() {
   StepLength = 0.01L;
-  if (ChargeCount == 0) return;
+  if (ChargeCount == 0) {
+    TellHint(Hint::NoCharges);
+    return;
+  }
   if (!AskPassword()) return;
 
   if (!FieldLinesShown && !EquipotentialsShown) {
@@ -71,6 +82,7 @@ void RunEquipotentialMode() {
   }
   DrawModeHeader(3);
   EquipotentialsShown = true;
+  TellHint(Hint::Equipotentials);
 
   for (;;) {
     SetColor(14);
@@ -79,9 +91,11 @@ void RunEquipotentialMode() {
     const int x = MouseState.x;
     const int y = MouseState.y;
     MouseHide();
+    TellHint(Hint::Drawing);
     TraceThroughPoint(x, y, Equipotential);
     WaitForRelease();
     DrawModeHeader(3);
     MouseShow();
+    TellHint(Hint::Equipotentials);
   }
 }

@@ -6,6 +6,7 @@
 #include "charges/editor.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/hint.h"
 #include "platform/mouse.h"
 #include "platform/saved_rect.h"
 
@@ -49,6 +50,7 @@ void DrawMenuItem(int i) {
 }  // namespace
 
 int ChooseMenuItem() {
+  FillModeNames();
   MouseHide();
   SaveRect(201, 132, 454, 217);
   SetFillStyle(SolidFill, 0);
@@ -59,6 +61,8 @@ int ChooseMenuItem() {
   SetColor(9);
   for (int i = 1; i <= 4; ++i) DrawMenuItem(i);
   MouseShow();
+  // A refused drawing mode keeps its reason on the hint line while the menu waits.
+  if (CurrentHint() != Hint::NoCharges && CurrentHint() != Hint::WrongPassword) TellHint(Hint::Menu);
 
   // Only the left button alone, inside the press box; the state counts, not a change of it.
   do {

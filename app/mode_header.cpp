@@ -3,11 +3,12 @@
 #include <string>
 
 #include "app/screen_furniture.h"
-#include "platform/cp866.h"
 #include "platform/graphics.h"
+#include "platform/texts.h"
 
 void DrawModeHeader(int mode) {
-  static const std::string MenuLabel = Utf8ToCp866("МЕНЮ").value();
+  FillModeNames();
+  const std::string menuLabel = TextCp866(TextId::MenuLabel);
   // The mode is a one-byte index; only 1..4 name a mode.
   const uint8_t index = static_cast<uint8_t>(mode);
   const std::string& title = index <= 4 ? ModeNames[index] : ModeNames[0];
@@ -27,6 +28,6 @@ void DrawModeHeader(int mode) {
   // prompt print in this style without setting it.
   SetColor(9);
   SetTextJustify(LeftText, TopText);
-  OutTextXY(575, 325, MenuLabel);
-  OutTextXY(576, 325, MenuLabel);
+  OutTextXY(575, 325, menuLabel);
+  OutTextXY(576, 325, menuLabel);
 }

@@ -4,10 +4,11 @@
 
 #include "app/password_prompt.h"
 #include "platform/console.h"
-#include "platform/cp866.h"
 #include "platform/graphics.h"
+#include "platform/hint.h"
 #include "platform/mouse.h"
 #include "platform/saved_rect.h"
+#include "platform/texts.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ void Wipe(std::string& text) {
 bool AskPassword() {
   if (ParamCount() == 0) return true;  // no password: nothing drawn, no key read
 
-  static const std::string Label = Utf8ToCp866("Пароль: ").value();
+  const std::string label = TextCp866(TextId::PasswordLabel);
   MouseHide();
   SaveRect(150, 165, 505, 200);
   SetFillStyle(SolidFill, 0);
@@ -45,8 +46,9 @@ bool AskPassword() {
   Bar(150, 165, 490, 185);
   // The small font justified left and top, as the mode header left it.
   SetColor(4);
-  OutTextXY(153, 167, Label);
-  OutTextXY(154, 167, Label);
+  OutTextXY(153, 167, label);
+  OutTextXY(154, 167, label);
+  TellHint(Hint::Password);
 
   // The password never reaches the log or the screen: only the keys typed are seen.
   std::string password = ParamStr(1);
@@ -57,6 +59,7 @@ bool AskPassword() {
     // buffer is never emptied, so keys typed earlier count here.
     const unsigned char key = ReadKey();
     if (key != static_cast<unsigned char>(password[i - 1])) {
+      TellHint(Hint::WrongPassword);
       SoundSiren();
       refused = true;
       break;

@@ -6,6 +6,7 @@
 #include "charges/charge_glyph.h"
 #include "charges/charge_table.h"
 #include "platform/graphics.h"
+#include "platform/hint.h"
 #include "platform/mouse.h"
 
 namespace {
@@ -55,6 +56,7 @@ void RunEditor() {
   DrawModeHeader(1);
   DrawAllCharges();
   MouseShow();
+  TellHint(Hint::Editor);
   WaitForRelease();  // the press that led here is not a new one
 
   for (;;) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/hint.h"
 #include "platform/mouse.h"
 
 // Opens the display for graphics; false when graphics cannot start.
@@ -22,3 +23,5 @@ void BackendWaitForKey();
 void BackendTone(int hz);
 // Waits ms milliseconds.
 void BackendDelay(int ms);
+// The program's state changed (TellHint): not a drawing call and not in the draw log.
+void BackendHintChanged(Hint hint);

@@ -17,6 +17,7 @@ bool cursorVisible = false;
 MouseSample pointer{};
 int toneHz = 0;
 long delayTotal = 0;
+std::vector<std::string> hints;
 
 // Runs one line that is not a mouse line.
 void RunEvent(const ScriptEvent& event) {
@@ -71,6 +72,10 @@ void BackendTone(int hz) { toneHz = hz; }
 
 void BackendDelay(int ms) { delayTotal += ms; }
 
+void BackendHintChanged(Hint hint) { hints.push_back(std::string(HintName(hint)) + " " + HintText(hint)); }
+
+const std::vector<std::string>& HeadlessHints() { return hints; }
+
 bool HeadlessLoadScript(const std::string& text, const std::string& name, std::string& error) {
   std::vector<ScriptEvent> events;
   if (!ParseScript(text, name, events, error)) return false;
@@ -111,4 +116,5 @@ void ResetHeadless() {
   pointer = MouseSample{};
   toneHz = 0;
   delayTotal = 0;
+  hints.clear();
 }

@@ -75,6 +75,8 @@ struct Shared {
   bool cursorVisible = false;
   bool cursorNew = false;
   bool stop = false;
+  Hint hint = Hint::None;  // for the strip's hint line
+  bool stripNew = false;
 };
 
 Shared shared;
@@ -883,6 +885,16 @@ void BackendDelay(int ms) {
     if (ScreenGeneration != handedGeneration) Service();
     WaitUntil(deadline, [] { return false; });
   }
+}
+
+void BackendHintChanged(Hint hint) {
+  if (!displayOpen) return;
+  {
+    std::lock_guard lock(shared.mutex);
+    shared.hint = hint;
+    shared.stripNew = true;
+  }
+  WakeWindowThread();
 }
 
 void SdlBackendShutdown() {
