@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "app/main_menu.h"
+#include "app/display_flags.h"
 #include "app/screen_furniture.h"
 #include "charges/editor.h"
 #include "platform/console.h"
@@ -10,10 +11,21 @@
 #include "platform/mouse.h"
 #include "platform/saved_rect.h"
 
+namespace {
+
+void EditCharges() {
+  // The editor wipes the screen, so no picture of lines is shown any more.
+  FieldLinesShown = false;
+  EquipotentialsShown = false;
+  RunEditor([] { DrawModeHeader(1); });
+}
+
+}  // namespace
+
 void RunProgram() {
   ShowTitleScreen();
   // The user always places charges before the menu is first shown.
-  RunEditor();
+  EditCharges();
   RunMainMenu();
 }
 
@@ -21,7 +33,7 @@ void RunMainMenu() {
   for (;;) {
     switch (ChooseMenuItem()) {
       case 1:
-        RunEditor();
+        EditCharges();
         break;
       case 2:
         RunFieldLineMode();

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/headless/headless.h"
 
 namespace {
 
 void StartGraphics() {
+  ResetHeadless();
   ResetGraphics();
   int16_t driver = VGA, mode = VGAMed;
   InitGraph(driver, mode, "");

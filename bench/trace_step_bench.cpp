@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "charges/charge_table.h"
+#include "field/exact_step.h"
+#include "field/trace_segments.h"
 #include "field/trace_step.h"
 
 namespace {

@@ -1,8 +1,6 @@
 // The charge editor: every press on a node moves its charge one step along -4..+4.
 #include "charges/editor.h"
 
-#include "app/display_flags.h"
-#include "app/screen_furniture.h"
 #include "charges/charge_glyph.h"
 #include "charges/charge_table.h"
 #include "platform/graphics.h"
@@ -40,11 +38,8 @@ void StepNode(int c, int r, int buttons) {
 
 }  // namespace
 
-void RunEditor() {
+void RunEditor(void (*drawHeader)()) {
   MouseHide();
-  // The screen is wiped, so no picture of lines is shown any more.
-  FieldLinesShown = false;
-  EquipotentialsShown = false;
   ClearDevice();
 
   SetColor(7);
@@ -53,7 +48,7 @@ void RunEditor() {
       Rectangle(20 * i, 18 * j, 20 * (i + 1), 18 * (j + 1));
     }
   }
-  DrawModeHeader(1);
+  drawHeader();
   DrawAllCharges();
   MouseShow();
   TellHint(Hint::Editor);

@@ -13,7 +13,7 @@
 #include "charges/charge_glyph.h"
 #include "charges/charge_table.h"
 #include "field/trace_line.h"
-#include "field/trace_step.h"
+#include "field/trace_segments.h"
 #include "platform/graphics.h"
 #include "platform/mouse.h"
 

@@ -2,44 +2,11 @@
 
 #include <cmath>
 
-#include "charges/charge_table.h"
-#include "field/trace_step.h"
+#include "field/trace_segments.h"
 #include "platform/graphics.h"
 
 Real6 StepLength;
 bool TraceEndsOnExactReturn = true;
-
-void TakeTraceCharges(TraceCharges& charges) {
-  charges.count = ChargeCount;
-  for (int i = 0; i < ChargeCount; ++i) {
-    charges.X[i] = ChargeTable.X[i + 1];
-    charges.Y[i] = ChargeTable.Y[i + 1];
-    charges.Q[i] = ChargeTable.Q[i + 1];
-    charges.HitX[i] = 10 * ChargeTable.X[i + 1];
-    charges.HitY[i] = 10 * ChargeTable.Y[i + 1];
-  }
-}
-
-namespace fast_step {
-
-[[gnu::flatten]] double ExactDistance(double a, double b) {
-  const Extended la = a, lb = b;
-  return Real6(std::sqrt(la * la + lb * lb)).AsDouble();
-}
-[[gnu::flatten]] double ExactCube(double d) {
-  const Extended ld = d;
-  return Real6(ld * ld * ld).AsDouble();
-}
-[[gnu::flatten]] double ExactReciprocal(double c) { return Real6(1.0L / Extended(c)).AsDouble(); }
-[[gnu::flatten]] double ExactAccumulate(double sum, double q, double a, double w) {
-  return Real6(Extended(sum) + Extended(q) * Extended(a) * Extended(w)).AsDouble();
-}
-[[gnu::flatten]] double ExactQuotient(double a, double m) { return Real6(Extended(a) / Extended(m)).AsDouble(); }
-[[gnu::flatten]] double ExactAdvance(double x, double h, double u) {
-  return Real6(Extended(x) + Extended(h) * Extended(u)).AsDouble();
-}
-
-}  // namespace fast_step
 
 Real6 Distance(Real6 x1, Real6 y1, Real6 x2, Real6 y2) {
   const Extended dx = Extended(x2) - Extended(x1);

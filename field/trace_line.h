@@ -1,16 +1,8 @@
 // Traces one field line or equipotential line from a point, drawing each step at once.
 #pragma once
 
-#include <cstdint>
-
+#include "field/trace_kind.h"
 #include "platform/real6.h"
-
-enum TraceKind : uint8_t { FieldLine = 1, Equipotential = 2 };
-
-constexpr int FieldLineStepLimit = 3000;
-constexpr int ClosureMinSteps = 200;
-constexpr int ClosureTolerance = 20;
-constexpr long EquipotentialStepLimit = 1000000;
 
 // The signed step of the tracer in grid units; its sign chooses the direction.
 extern Real6 StepLength;

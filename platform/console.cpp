@@ -9,8 +9,7 @@
 #include "platform/backend.h"
 #include "platform/call_log.h"
 #include "platform/fonts.h"
-#include "platform/graphics.h"
-#include "platform/graphics_internal.h"
+#include "platform/screen.h"
 
 namespace {
 
@@ -50,9 +49,9 @@ constexpr uint8_t TextColor = 7;
 // In graphics mode the echo lands on the picture; without graphics there is no
 // picture to draw on and the echo is dropped.
 void DrawCell(int column, int row, uint8_t byte) {
-  if (!GraphicsActive()) return;
+  if (!GraphicsStarted) return;
   DrawConsoleChar(column, row, byte, TextColor);
-  graphics_internal::ScreenChanged();
+  ScreenChanged();
 }
 
 void ConsoleEchoChar(uint8_t byte) {
@@ -75,7 +74,7 @@ void ConsoleEchoBackspace() {
 // Takes the next byte of the keyboard, waiting for one; a pending break ends the
 // program as the keyboard services do on Ctrl-Break.
 uint8_t NextKeyByte() {
-  while (keyBuffer.empty() && !breakPending) BackendWaitForKey();
+  while (keyBuffer.empty() && !breakPending) InstalledBackend().waitForKey();
   if (breakPending) {
     breakPending = false;
     keyBuffer.clear();
@@ -91,17 +90,17 @@ uint8_t NextKeyByte() {
 
 void Tone(int hz) {
   LogCall("Tone %d", hz);
-  if (hz > 18) BackendTone(hz);
+  if (hz > 18) InstalledBackend().tone(hz);
 }
 
 void Silence() {
   LogCall("Silence");
-  BackendTone(0);
+  InstalledBackend().tone(0);
 }
 
 void Delay(int ms) {
   LogCall("Delay %d", ms);
-  if (ms > 0) BackendDelay(ms);
+  if (ms > 0) InstalledBackend().delay(ms);
 }
 
 uint8_t ReadKey() {
@@ -208,4 +207,18 @@ void WriteText(const std::string& text) {
   textScreen += text;
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
+}
+
+void DrawConsoleChar(int column, int row, uint8_t byte, uint8_t colour) {
+  const uint8_t* glyph = Font8x14[byte];
+  for (int r = 0; r < 14; ++r) {
+    const int y = 14 * row + r;
+    if (y < 0 || y >= ScreenHeight) continue;
+    for (int c = 0; c < 8; ++c) {
+      const int x = 8 * column + c;
+      if (x < 0 || x >= ScreenWidth) continue;
+      Screen[y][x] = (glyph[r] & (0x80 >> c)) ? (colour & 15) : 0;
+    }
+  }
+  ScreenChanged();
 }

@@ -58,5 +58,8 @@ void ResetConsole();
 const std::string& TextScreenOutput();
 // Writes text to the text screen.
 void WriteText(const std::string& text);
+// Draws the 8 x 14 console glyph of byte into the cell (8 x column, 14 x row): its
+// pixels in colour, the rest of the cell black. Not a call of the program: not logged.
+void DrawConsoleChar(int column, int row, uint8_t byte, uint8_t colour);
 // Bytes handed out by GetMem and not yet released.
 long HeapInUse();

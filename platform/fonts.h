@@ -32,10 +32,6 @@ struct StrokeScale {
 };
 StrokeScale StrokeFontScale(uint16_t font, uint16_t size);
 
-// Draws the 8 x 14 console glyph of byte into the cell (8 x column, 14 x row): its
-// pixels in colour, the rest of the cell black. Not a call of the program: not logged.
-void DrawConsoleChar(int column, int row, uint8_t byte, uint8_t colour);
-
 // Width and height in pixels of text in the current font, size and direction.
 int TextWidth(const std::string& text);
 int TextHeight(const std::string& text);

@@ -22,16 +22,11 @@ const int AspectRatio = 7292;
 namespace graphics_internal {
 
 DrawState State;
-bool GraphicsStarted = false;
+StrokeFontFiles FontFiles;
 
 void GraphicsNotInitialized() {
   WriteText("BGI Error: Graphics not initialized (use InitGraph)\n");
   EndProgram(1);
-}
-
-void ScreenChanged() {
-  ++ScreenGeneration;
-  BackendScreenChanged();
 }
 
 void ResetDrawState() {
@@ -289,7 +284,7 @@ void InitGraph(int16_t& driver, int16_t& mode, const std::string& path) {
   (void)path;
   LogCall("InitGraph %d %d", driver, mode);
   ResetDrawState();
-  GraphicsStarted = BackendOpenDisplay();
+  GraphicsStarted = InstalledBackend().openDisplay();
   if (!GraphicsStarted) return;
   std::fill(&Screen[0][0], &Screen[0][0] + ScreenWidth * ScreenHeight, uint8_t(0));
   ScreenChanged();
@@ -299,7 +294,7 @@ void CloseGraph() {
   LogCall("CloseGraph");
   if (!GraphicsStarted) return;
   GraphicsStarted = false;
-  BackendCloseDisplay();
+  InstalledBackend().closeDisplay();
 }
 
 void ClearDevice() {
@@ -412,7 +407,7 @@ bool GraphicsActive() { return GraphicsStarted; }
 void ResetGraphics() {
   GraphicsStarted = false;
   ResetDrawState();
-  ResetFontAvailability();
+  FontFiles = StrokeFontFiles{};
   std::fill(&Screen[0][0], &Screen[0][0] + ScreenWidth * ScreenHeight, uint8_t(0));
   ++ScreenGeneration;
 }

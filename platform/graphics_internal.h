@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/screen.h"
+
 namespace graphics_internal {
 
 struct DrawState {
@@ -18,21 +20,21 @@ struct DrawState {
 
 extern DrawState State;
 
-// Whether graphics are started.
-extern bool GraphicsStarted;
 // Writes the graphics error and ends the program.
 [[noreturn]] void GraphicsNotInitialized();
 // Ends the program with the graphics error unless graphics are started.
 inline void RequireGraphics() {
   if (!GraphicsStarted) GraphicsNotInitialized();
 }
-// The screen changed: bumps ScreenGeneration and tells the backend.
-void ScreenChanged();
 // A one-pixel line in colour, both ends included, clipped to the screen; not logged.
 void DrawLine(int x1, int y1, int x2, int y2, uint8_t color);
 // Puts the drawing state back to what InitGraph sets.
 void ResetDrawState();
-// Makes both stroke fonts loadable again.
-void ResetFontAvailability();
+// Which stroke fonts can be loaded; ResetGraphics makes both loadable again.
+struct StrokeFontFiles {
+  bool triplex = true;
+  bool small = true;
+};
+extern StrokeFontFiles FontFiles;
 
 }  // namespace graphics_internal

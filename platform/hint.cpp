@@ -12,7 +12,7 @@ Hint current = Hint::None;
 void TellHint(Hint hint) {
   if (hint == current) return;
   current = hint;
-  BackendHintChanged(hint);
+  InstalledBackend().hintChanged(hint);
 }
 
 Hint CurrentHint() { return current; }

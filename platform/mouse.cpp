@@ -18,22 +18,22 @@ int hideCount = 1;
 void MouseReset() {
   LogCall("MouseReset");
   hideCount = 1;
-  BackendSetCursorVisible(false);
+  InstalledBackend().setCursorVisible(false);
 }
 
 void MouseShow() {
   LogCall("MouseShow");
   if (hideCount > 0) --hideCount;
-  BackendSetCursorVisible(hideCount == 0);
+  InstalledBackend().setCursorVisible(hideCount == 0);
 }
 
 void MouseHide() {
   LogCall("MouseHide");
   ++hideCount;
-  BackendSetCursorVisible(false);
+  InstalledBackend().setCursorVisible(false);
 }
 
-void MouseRead() { MouseState = BackendReadMouse(); }
+void MouseRead() { MouseState = InstalledBackend().readMouse(); }
 
 void WaitForPress() {
   do {

@@ -2,13 +2,7 @@
 // interactive loop.
 #pragma once
 
-#include <cstdint>
-
-struct MouseSample {
-  int16_t x;
-  int16_t y;
-  int16_t buttons;  // bit 0 left, bit 1 right, bit 2 middle
-};
+#include "platform/mouse_sample.h"
 
 // The latest sample taken by MouseRead.
 extern MouseSample MouseState;

@@ -1,6 +1,8 @@
 // The screen of colour indices and the standard palette.
 #include "platform/screen.h"
 
+#include "platform/backend.h"
+
 uint8_t Screen[ScreenHeight][ScreenWidth];
 
 const uint32_t Palette[16] = {
@@ -9,3 +11,9 @@ const uint32_t Palette[16] = {
 };
 
 uint64_t ScreenGeneration = 0;
+bool GraphicsStarted = false;
+
+void ScreenChanged() {
+  ++ScreenGeneration;
+  InstalledBackend().screenChanged();
+}

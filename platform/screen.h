@@ -15,3 +15,9 @@ extern const uint32_t Palette[16];
 
 // Bumped by every drawing operation, so a backend can tell that the picture changed.
 extern uint64_t ScreenGeneration;
+
+// Whether the screen shows graphics (between a successful InitGraph and CloseGraph).
+extern bool GraphicsStarted;
+
+// The screen changed: bumps ScreenGeneration and tells the backend.
+void ScreenChanged();

@@ -15,9 +15,6 @@ namespace {
 
 constexpr uint16_t VertDir = 1;
 
-bool triplexAvailable = true;
-bool smallAvailable = true;
-
 const StrokeFontData* StrokeFont(uint16_t font) {
   if (font == TriplexFont) return &TriplexData;
   if (font == SmallFont) return &SmallData;
@@ -145,13 +142,6 @@ void DrawStrokeText(int x, int y, const std::string& text) {
 
 }  // namespace
 
-namespace graphics_internal {
-void ResetFontAvailability() {
-  triplexAvailable = true;
-  smallAvailable = true;
-}
-}  // namespace graphics_internal
-
 // TriplexFont at size 4 draws one pixel per font unit: its capitals stand 21 pixels
 // high and a line (accents to descenders) takes 33 rows. SmallFont at size 6 draws
 // 3/7 of a pixel per unit: capitals 9 pixels, a line 15 rows, so lines 15 pixels
@@ -162,13 +152,13 @@ StrokeScale StrokeFontScale(uint16_t font, uint16_t size) {
 }
 
 void SetStrokeFontAvailable(uint16_t font, bool available) {
-  if (font == TriplexFont) triplexAvailable = available;
-  if (font == SmallFont) smallAvailable = available;
+  if (font == TriplexFont) FontFiles.triplex = available;
+  if (font == SmallFont) FontFiles.small = available;
 }
 
 bool StrokeFontAvailable(uint16_t font) {
-  if (font == TriplexFont) return triplexAvailable;
-  if (font == SmallFont) return smallAvailable;
+  if (font == TriplexFont) return FontFiles.triplex;
+  if (font == SmallFont) return FontFiles.small;
   return false;
 }
 
@@ -218,18 +208,4 @@ int TextHeight(const std::string& text) {
   const StrokeFontData& font = *StrokeFont(State.font);
   const StrokeScale scale = StrokeFontScale(State.font, State.charSize);
   return static_cast<int>(StrokeHeight(font, scale));
-}
-
-void DrawConsoleChar(int column, int row, uint8_t byte, uint8_t colour) {
-  const uint8_t* glyph = Font8x14[byte];
-  for (int r = 0; r < 14; ++r) {
-    const int y = 14 * row + r;
-    if (y < 0 || y >= ScreenHeight) continue;
-    for (int c = 0; c < 8; ++c) {
-      const int x = 8 * column + c;
-      if (x < 0 || x >= ScreenWidth) continue;
-      Screen[y][x] = (glyph[r] & (0x80 >> c)) ? (colour & 15) : 0;
-    }
-  }
-  ScreenChanged();
 }

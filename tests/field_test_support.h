@@ -12,6 +12,8 @@
 #include "charges/charge_table.h"
 #include "field/field_line_fan.h"
 #include "field/trace_line.h"
+#include "field/exact_step.h"
+#include "field/trace_segments.h"
 #include "field/trace_step.h"
 #include "platform/call_log.h"
 #include "platform/graphics.h"

@@ -51,13 +51,7 @@ void RemoveTree(const std::string& dir) {
 
 }  // namespace
 
-std::string ReplayBinary() {
-#ifdef FIELDLINES_REPLAY_BINARY
-  return FIELDLINES_REPLAY_BINARY;
-#else
-  return std::string(FIELDLINES_BINARY_DIR) + "/platform/headless/fieldlines-replay";
-#endif
-}
+std::string ReplayBinary() { return FIELDLINES_REPLAY_BINARY; }
 
 bool ReadSnapshotPng(const std::string& path, std::vector<uint8_t>& pixels, std::string& error) {
   FILE* file = std::fopen(path.c_str(), "rb");

@@ -4,6 +4,7 @@
 
 
 #include "platform/headless/headless.h"
+#include "programs/replay.h"
 #include "tests/replay_harness.h"
 #include "tests/runtime_error_text.h"
 

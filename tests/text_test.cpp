@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/call_log.h"
+#include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"

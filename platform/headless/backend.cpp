@@ -39,8 +39,6 @@ void RunEvent(const ScriptEvent& event) {
 
 [[noreturn]] void ScriptUsedUp() { throw ProgramExit{ScriptExhaustedStatus}; }
 
-}  // namespace
-
 bool BackendOpenDisplay() {
   displayOpen = !noGraphics;
   return displayOpen;
@@ -73,6 +71,14 @@ void BackendTone(int hz) { toneHz = hz; }
 void BackendDelay(int ms) { delayTotal += ms; }
 
 void BackendHintChanged(Hint hint) { hints.push_back(std::string(HintName(hint)) + " " + HintText(hint)); }
+
+}  // namespace
+
+const Backend HeadlessBackend = {
+    BackendOpenDisplay,      BackendCloseDisplay, BackendScreenChanged, BackendReadMouse,
+    BackendSetCursorVisible, BackendWaitForKey,   BackendTone,          BackendDelay,
+    BackendHintChanged,
+};
 
 const std::vector<std::string>& HeadlessHints() { return hints; }
 
@@ -108,6 +114,7 @@ long HeadlessDelayTotal() { return delayTotal; }
 bool HeadlessDisplayOpen() { return displayOpen; }
 
 void ResetHeadless() {
+  InstallBackend(HeadlessBackend);
   script.clear();
   nextEvent = 0;
   noGraphics = false;

@@ -28,7 +28,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/mouse.h"
+#include "platform/backend.h"
+#include "platform/mouse_sample.h"
 
 // The exit status when the program needs input and the script is used up.
 constexpr int ScriptExhaustedStatus = 3;
@@ -54,6 +55,9 @@ void HeadlessSetScript(std::vector<ScriptEvent> events);
 // The events not run yet.
 size_t HeadlessEventsLeft();
 
+// The script as the platform's backend.
+extern const Backend HeadlessBackend;
+
 // Makes graphics fail to start, as without a display.
 void HeadlessSetNoGraphics(bool noGraphics);
 // Moves the pointer and sets the buttons, as the driver would report them.
@@ -71,13 +75,9 @@ long HeadlessDelayTotal();
 const std::vector<std::string>& HeadlessHints();
 // Whether the display is open (between a successful open and the close).
 bool HeadlessDisplayOpen();
-// Puts the backend back to its start: no script, pointer at (0, 0), no buttons,
+// Installs the headless backend and puts it back to its start: no script, pointer at (0, 0), no buttons,
 // graphics available, silent.
 void ResetHeadless();
 
 // Writes the screen as a PNG; false (with a message on stderr) when it cannot.
 bool HeadlessWriteSnapshot(const std::string& path);
-
-// The runner's whole run, fieldlines-replay's main: parses the options and the
-// script, runs RunProgram and returns the exit status.
-int ReplayMain(int argc, char** argv);

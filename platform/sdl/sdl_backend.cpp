@@ -3,12 +3,14 @@
 // The window has a thread of its own: it owns SDL's video, handles the window's
 // events (pointer, keys, resizing, full screen, closing) and presents the picture.
 // The program's thread only exchanges small records with it under one mutex, so a
-// long drawing is slowed by no more than a copy of the screen per display frame,
-// and the polling loops of the program sleep on a condition variable while nothing
-// changes.
+// long drawing is slowed by no more than a copy of the screen per display frame.
+// While nothing happens both threads sleep without a timeout: the program's polling
+// loops on a condition variable until an input event, the window thread in SDL's
+// event wait until an event or a frame is pending.
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -22,6 +24,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -40,9 +43,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long MouseRead sleeps for the next input event when nothing changed since the
-// last sample; the loops of the program poll back to back.
-constexpr auto IdleSampleWait = std::chrono::milliseconds(5);
 // The default window: twice the screen's width at 4:3, when it fits the desktop.
 constexpr int DefaultWidth = 1280;
 constexpr int DefaultHeight = 960;
@@ -72,6 +72,7 @@ struct Shared {
   // Program -> window thread.
   std::vector<uint8_t> frame = std::vector<uint8_t>(ScreenWidth * ScreenHeight);
   bool frameNew = false;
+  bool framePending = false;  // the screen changed since the last frame handed over
   bool cursorVisible = false;
   bool cursorNew = false;
   bool stop = false;
@@ -84,7 +85,8 @@ Shared shared;
 // display frame is due, keys arrived or the window was closed. Read on every drawing
 // operation, so it is a single relaxed load there.
 std::atomic<bool> attention{false};
-// Set when the window thread wants a new frame (once a display frame).
+// Set when the window thread wants a new frame (at most once a display frame, and
+// only after the program said the screen changed).
 std::atomic<bool> frameDue{false};
 // Whether an SDL wake-up event is already on its way to the window thread.
 std::atomic<bool> wakePosted{false};
@@ -95,6 +97,7 @@ std::thread windowThread;
 bool displayOpen = false;
 bool ending = false;                 // the program is being ended from the event pump
 uint64_t handedGeneration = ~0ull;   // the ScreenGeneration last handed to the window
+bool pendingTold = false;            // the window knows of a change not yet handed over
 uint64_t lastSampledSerial = 0;
 Clock::time_point lastSampleTime{};
 // Samples closer together than this are a loop polling back to back.
@@ -558,6 +561,7 @@ void WindowThreadMain() {
   // Presenting gives way to the program's computation when every core is busy (the
   // fan's workers); the threads a software renderer starts inherit this.
   setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), WindowThreadNice);
+  pthread_setname_np(pthread_self(), "window");
   Window w;
   const bool opened = OpenWindow(w);
   {
@@ -575,25 +579,23 @@ void WindowThreadMain() {
   }
 
   int interval = FrameIntervalMs(w);
-  Uint64 nextTick = SDL_GetTicks64() + static_cast<Uint64>(interval);
+  Uint64 lastTick = 0;
   Uint64 nextRender = 0;  // the earliest time for the next frame by the cost of the last
+  bool pending = false;   // a frame is pending: the program changed the screen
   for (;;) {
     bool redraw = false;
-    const Uint64 now = SDL_GetTicks64();
-    const int timeout = now >= nextTick ? 0 : static_cast<int>(nextTick - now);
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, timeout)) {
+    // No frame pending: nothing to do until an event comes (the program's requests
+    // come as one too). Otherwise the frame is due at the display's rate, unless
+    // presenting is so costly (a renderer without a graphics card) that it would take
+    // more than its share of the processor from the program's computation.
+    const Uint64 due = std::max(lastTick + static_cast<Uint64>(interval), nextRender);
+    const Uint64 now = SDL_GetTicks64();
+    const bool got = !pending ? SDL_WaitEvent(&e) != 0
+                              : now < due && SDL_WaitEventTimeout(&e, static_cast<int>(due - now)) != 0;
+    if (got) {
       HandleEvent(w, e, redraw);
       while (SDL_PollEvent(&e)) HandleEvent(w, e, redraw);
-    }
-
-    bool tick = false;
-    if (SDL_GetTicks64() >= nextTick) {
-      // A frame is due at the display's rate, unless presenting is so costly (a
-      // renderer without a graphics card) that it would take more than its share of
-      // the processor from the program's computation.
-      tick = SDL_GetTicks64() >= nextRender;
-      nextTick = SDL_GetTicks64() + static_cast<Uint64>(interval);
     }
 
     bool newFrame = false, cursorNew = false, cursorVisible = false, stop = false;
@@ -608,7 +610,10 @@ void WindowThreadMain() {
       cursorVisible = shared.cursorVisible;
       shared.cursorNew = false;
       stop = shared.stop;
-      if (tick) {
+      pending = shared.framePending;
+      if (pending && SDL_GetTicks64() >= due) {
+        lastTick = SDL_GetTicks64();
+        shared.framePending = pending = false;
         frameDue.store(true, std::memory_order_relaxed);
         NotifyProgram();
       }
@@ -633,6 +638,8 @@ void WindowThreadMain() {
 
 // ---- The program's side -----------------------------------------------------------
 
+void BackendCloseDisplay();
+
 [[noreturn]] void EndByWindowClose() {
   ending = true;
   // As leaving through the menu: graphics closed, text screen cleared, exit code 0.
@@ -646,7 +653,9 @@ void WindowThreadMain() {
 void HandOffFrame() {
   std::memcpy(shared.frame.data(), Screen, sizeof Screen);
   shared.frameNew = true;
+  shared.framePending = false;
   handedGeneration = ScreenGeneration;
+  pendingTold = false;
   frameDue.store(false, std::memory_order_relaxed);
 }
 
@@ -679,15 +688,33 @@ void ServiceIfAsked() {
   if (attention.load(std::memory_order_relaxed)) Service();
 }
 
-// Waits on the shared record until pred holds or the deadline passes, serving the
-// window thread's requests in between.
+// Before the program sleeps: the screen as it is now goes to the window at once.
+void HandOffBeforeSleep() {
+  ServiceIfAsked();
+  if (ScreenGeneration == handedGeneration) return;
+  {
+    std::lock_guard lock(shared.mutex);
+    HandOffFrame();
+  }
+  WakeWindowThread();
+}
+
+// Waits on the shared record until pred holds or the deadline (if any) passes,
+// serving the window thread's requests in between; with nothing to serve, the
+// thread sleeps without a timeout.
 template <typename Pred>
-void WaitUntil(Clock::time_point deadline, Pred pred) {
+void WaitUntil(std::optional<Clock::time_point> deadline, Pred pred) {
+  HandOffBeforeSleep();
   for (;;) {
     ServiceIfAsked();
     std::unique_lock lock(shared.mutex);
-    if (pred() || Clock::now() >= deadline) return;
-    shared.changed.wait_until(lock, deadline, [&] { return attention.load(std::memory_order_relaxed) || pred(); });
+    if (pred() || (deadline && Clock::now() >= *deadline)) return;
+    const auto wake = [&] { return attention.load(std::memory_order_relaxed) || pred(); };
+    if (deadline) {
+      shared.changed.wait_until(lock, *deadline, wake);
+    } else {
+      shared.changed.wait(lock, wake);
+    }
     if (pred()) {
       lock.unlock();
       ServiceIfAsked();
@@ -752,8 +779,6 @@ void OpenSpeaker() {
   SDL_PauseAudioDevice(speaker.device, 0);
 }
 
-}  // namespace
-
 // ---- backend.h -------------------------------------------------------------------------
 
 bool BackendOpenDisplay() {
@@ -807,16 +832,26 @@ void BackendCloseDisplay() {
 }
 
 void BackendScreenChanged() {
+  if (!displayOpen) return;
+  // The first change after a frame was handed over asks the window for the next one.
+  if (!pendingTold) {
+    pendingTold = true;
+    {
+      std::lock_guard lock(shared.mutex);
+      shared.framePending = true;
+    }
+    WakeWindowThread();
+  }
   ServiceIfAsked();
 }
 
 MouseSample BackendReadMouse() {
   if (!displayOpen) return MouseSample{0, 0, 0};
   ServiceIfAsked();
-  // Nothing new since the last sample: sleep a little for the next event instead of
-  // spinning, and hand over the picture in the meantime when a frame is due.
-  // Only a loop that samples back to back waits: the first sample after a longer
-  // stretch of work comes at once.
+  // Nothing new since the last sample: sleep until the next input event instead of
+  // spinning, the picture handed over first. A button change that came and went
+  // meanwhile is queued, so a tap is still seen. Only a loop that samples back to
+  // back waits: the first sample after a longer stretch of work comes at once.
   const auto now = Clock::now();
   bool idle = now - lastSampleTime < BackToBack;
   if (idle) {
@@ -824,8 +859,7 @@ MouseSample BackendReadMouse() {
     idle = shared.transitions.empty() && shared.inputSerial == lastSampledSerial;
   }
   if (idle) {
-    if (ScreenGeneration != handedGeneration) Service();
-    WaitUntil(Clock::now() + IdleSampleWait, [] { return shared.inputSerial != lastSampledSerial; });
+    WaitUntil(std::nullopt, [] { return shared.inputSerial != lastSampledSerial || !shared.transitions.empty(); });
   }
   MouseSample sample{};
   {
@@ -862,7 +896,7 @@ void BackendWaitForKey() {
   }
   Service();
   while (KeyBufferEmpty() && !BreakPending()) {
-    WaitUntil(Clock::now() + std::chrono::milliseconds(100), [] { return !shared.keys.empty() || shared.breakKey; });
+    WaitUntil(std::nullopt, [] { return !shared.keys.empty() || shared.breakKey; });
     Service();
   }
 }
@@ -881,10 +915,7 @@ void BackendDelay(int ms) {
     std::this_thread::sleep_until(deadline);
     return;
   }
-  while (Clock::now() < deadline) {
-    if (ScreenGeneration != handedGeneration) Service();
-    WaitUntil(deadline, [] { return false; });
-  }
+  while (Clock::now() < deadline) WaitUntil(deadline, [] { return false; });
 }
 
 void BackendHintChanged(Hint hint) {
@@ -896,6 +927,14 @@ void BackendHintChanged(Hint hint) {
   }
   WakeWindowThread();
 }
+
+}  // namespace
+
+const Backend WindowBackend = {
+    BackendOpenDisplay,      BackendCloseDisplay, BackendScreenChanged, BackendReadMouse,
+    BackendSetCursorVisible, BackendWaitForKey,   BackendTone,          BackendDelay,
+    BackendHintChanged,
+};
 
 void SdlBackendShutdown() {
   ending = true;

@@ -1,14 +1,19 @@
-// The SDL2 window backend: what the fieldlines program sets up and tears down
-// around the program's run, besides the functions of platform/backend.h.
+// The SDL2 window backend: its platform/backend.h contract, and what the fieldlines
+// program sets up and tears down around the program's run.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "platform/backend.h"
+
 // The application id: desktop file, AppStream metainfo, icon name and window class.
 extern const char* const AppId;
 // The window's title.
 extern const char* const WindowTitle;
+
+// The window as the platform's backend.
+extern const Backend WindowBackend;
 
 // Closes the window (if still open) and the sound device, and leaves SDL.
 void SdlBackendShutdown();

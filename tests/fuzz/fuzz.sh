@@ -7,7 +7,8 @@
 #   tests/fuzz/fuzz.sh check OUT SECONDS           build, regressions, then every target
 #                                                  for SECONDS (the test suite's short run)
 #
-# Targets: script_parser (the runner's script format), cp866 (UTF-8 -> code page 866
+# Targets: script_parser (the runner's script format), setup_parser (the setup
+# format, file and address forms), cp866 (UTF-8 -> code page 866
 # and the command line), session (whole sessions of the program in process; its core
 # is built with clang by CMake under OUT/core). New inputs go to OUT/corpus/TARGET,
 # crashes to OUT/artifacts.
@@ -16,12 +17,13 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-targets=(script_parser cp866 session)
+targets=(script_parser setup_parser cp866 session)
 CXX=${FUZZ_CXX:-clang++}
 
 sources_of() {
   case "$1" in
     script_parser) echo "$root/platform/headless/script.cpp $root/platform/cp866.cpp" ;;
+    setup_parser) echo "$root/charges/setup_format.cpp $root/charges/charge_table.cpp $root/platform/cp866.cpp" ;;
     cp866) echo "$root/platform/cp866.cpp $root/platform/command_line.cpp $here/console_stub.cpp" ;;
     session) echo "" ;;
     *) echo "fuzz.sh: unknown target '$1' (targets: ${targets[*]})" >&2; exit 2 ;;
@@ -45,10 +47,10 @@ build_core() {
     -DCMAKE_CXX_COMPILER="$CXX" -DCMAKE_C_COMPILER="${FUZZ_CC:-clang}" \
     -DFIELDLINES_WINDOW=OFF -DFIELDLINES_BENCH=OFF -DCMAKE_CXX_FLAGS="$cflags" >/dev/null
   ASAN_OPTIONS=detect_leaks=0 cmake --build "$out/core" -j "$(nproc)" \
-    --target fieldlines_core fieldlines_headless_backend >/dev/null
+    --target fieldlines_core fieldlines_headless >/dev/null
   "$CXX" -std=c++20 -g -O1 -Wall -Wextra -ffp-contract=off "${flags[@]}" -I "$root" \
-    "$here/session_fuzz.cpp" -Wl,--start-group "$out/core/libfieldlines_core.a" \
-    "$out/core/platform/headless/libfieldlines_headless_backend.a" -Wl,--end-group \
+    "$here/session_fuzz.cpp" "$out/core/platform/headless/libfieldlines_headless.a" \
+    "$out/core/libfieldlines_core.a" \
     -lpng -lz -lpthread -o "$out/session_fuzz"
 }
 
@@ -109,5 +111,5 @@ case "${1:-}" in
     regressions "$out"
     for t in "${targets[@]}"; do run "$t" "$seconds" "$out"; done
     ;;
-  *) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+  *) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
 esac

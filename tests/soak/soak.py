@@ -23,7 +23,7 @@ Line calls without any other call (a fan, or both traces of a click: the time th
 program does not look at the mouse), in steps and in estimated seconds, and wall
 time per run.
 
-    soak.py --replay build/platform/headless/fieldlines-replay --events 100000
+    soak.py --replay build/bin/fieldlines-replay --events 100000
 """
 
 import argparse

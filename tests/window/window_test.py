@@ -595,6 +595,83 @@ def case_idle_cpu(binary):
         s.close()
 
 
+def thread_counters(pid):
+    """{tid: (name, switches, cpu_ns)} of every thread of pid, from the scheduler's
+    counters: voluntary and involuntary context switches, and the time on a CPU."""
+    counters = {}
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        base = f"/proc/{pid}/task/{tid}"
+        try:
+            with open(base + "/comm") as f:
+                name = f.read().strip()
+            switches = 0
+            with open(base + "/status") as f:
+                for line in f:
+                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                        switches += int(line.split()[1])
+            with open(base + "/schedstat") as f:
+                cpu_ns = int(f.read().split()[0])
+        except FileNotFoundError:
+            continue  # the thread ended meanwhile
+        counters[int(tid)] = (name, switches, cpu_ns)
+    return counters
+
+
+def program_and_window_threads(pid, counters):
+    """The program's thread and the window thread (the first named so; the threads
+    the renderer starts from it inherit the name)."""
+    return pid, min((tid for tid, (name, _, _) in counters.items() if name == "window"), default=None)
+
+
+def wakeups(s, seconds):
+    """How often the program's thread and the window thread woke in a while."""
+    before = thread_counters(s.process.pid)
+    program, window = program_and_window_threads(s.process.pid, before)
+    check(window is not None, "no thread named window")
+    time.sleep(seconds)
+    after = thread_counters(s.process.pid)
+    return {name: after[tid][1] - before[tid][1] for name, tid in (("program", program), ("window", window))}
+
+
+def charge_at(session, image, c, r, q):
+    """A positive charge of strength q on node (c, r): its disc reaches 4 q pixels out."""
+    px, py = 20 * c, 18 * r
+    return (near(session.pixel(image, px, py), WHITE) and near(session.pixel(image, px + 4 * q - 1, py), LIGHT_RED)
+            and not near(session.pixel(image, px + 4 * q + 2, py), LIGHT_RED))
+
+
+def case_sleeping_wait(binary):
+    """While the program waits for a press with nothing happening, neither its thread
+    nor the window thread wakes; taps that come while they sleep are all seen."""
+    s = Session(binary)
+    try:
+        enter_editor(s)
+        place_charge(s, 16, 6)
+        s.wait_for("the charge", lambda im: plus_one_at(s, im, 16, 6))
+        time.sleep(0.5)
+        woke = wakeups(s, 3.0)
+        log(f"wakeups in 3 s in the editor: {woke}")
+        check(all(n <= 2 for n in woke.values()), f"the idle threads woke: {woke}")
+        # Three taps in a row, each press and release back to back: three presses,
+        # each moving the charge one step.
+        s.move(20 * 10, 18 * 8)
+        s.tool("xdotool", "click", "--repeat", "3", "--delay", "1", "3")
+        s.move(630, 5)
+        s.wait_for("the +3 charge of three taps", lambda im: charge_at(s, im, 10, 8, 3))
+        time.sleep(1.0)
+        check(charge_at(s, s.screenshot(), 10, 8, 3), "more than three steps from three taps")
+        # The same after the fan: the field-line mode waits in its own loop.
+        open_menu(s)
+        pick_menu_item(s, 2)
+        s.wait_for("the fan", lambda im: fan_drawn(s, im))
+        time.sleep(0.5)
+        woke = wakeups(s, 3.0)
+        log(f"wakeups in 3 s in the field-line mode: {woke}")
+        check(all(n <= 2 for n in woke.values()), f"the idle threads woke: {woke}")
+    finally:
+        s.close()
+
+
 def case_validate_data(source_dir):
     data = os.path.join(source_dir, "data")
     for command in (["desktop-file-validate", os.path.join(data, APP_ID + ".desktop")],
@@ -612,6 +689,7 @@ CASES = {
     "cyrillic_password": case_cyrillic_password,
     "wrong_password": case_wrong_password,
     "idle_cpu": case_idle_cpu,
+    "sleeping_wait": case_sleeping_wait,
     "release_outside": case_release_outside,
     "siren_sound": case_siren_sound,
     "break_key": case_break_key,

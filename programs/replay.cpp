@@ -11,16 +11,18 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "programs/replay.h"
 
 #include "app/main_menu.h"
 #include "platform/call_log.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/session.h"
 
 namespace {
 
@@ -126,18 +128,5 @@ int ReplayMain(int argc, char** argv) {
 
   HeadlessSetNoGraphics(noGraphics);
   SetHeapLimit(heapLimit);
-
-  int status = 0;
-  try {
-    RunProgram();
-  } catch (const ProgramExit& exit) {
-    status = exit.code;
-  } catch (const std::exception& failure) {
-    std::fprintf(stderr, "%s: the program failed: %s\n", Program, failure.what());
-    status = 70;
-  }
-  std::fflush(stdout);
-  CallLogStop();
-  if (!snapshotPath.empty()) HeadlessWriteSnapshot(snapshotPath);
-  return status & 0xFF;
+  return RunRecorded(Program, RunProgram, snapshotPath);
 }

@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> hostArguments(argv + 1, argv + argc);
   if (!InstallCommandLine("fieldlines", hostArguments)) return 2;
 
+  InstallBackend(WindowBackend);
   int code = 0;
   try {
     RunProgram();

@@ -1,4 +1,4 @@
 // The entry point of fieldlines-replay.
-#include "platform/headless/headless.h"
+#include "programs/replay.h"
 
 int main(int argc, char** argv) { return ReplayMain(argc, argv); }

@@ -1,0 +1,22 @@
+// The charges as one trace reads them, copied from the table before it starts, and
+// what one step of the tracer comes to.
+#pragma once
+
+#include <cstdint>
+
+#include "charges/charge_table.h"
+
+// The charges as the tracer reads them, taken from the table before a trace.
+struct TraceCharges {
+  int count;
+  double X[MaxCharges];  // node column, exact
+  double Y[MaxCharges];  // node row
+  double Q[MaxCharges];  // strength
+  int32_t HitX[MaxCharges];  // 10 x node column
+  int32_t HitY[MaxCharges];  // 10 x node row
+};
+
+// Copies entries 1..ChargeCount of the charge table.
+void TakeTraceCharges(TraceCharges& charges);
+
+enum TraceStepResult : uint8_t { StepMade, StepOnNode, StepNoField, StepIntoCharge };

@@ -1,0 +1,2 @@
+// An arrow up: a room includes a room above it.
+#include "app/menu.h"

@@ -1,0 +1,3 @@
+// Two modules that include each other.
+#pragma once
+#include "field/b.h"

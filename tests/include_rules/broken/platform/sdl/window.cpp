@@ -1,0 +1,2 @@
+// An arrow sideways: a backend includes another backend.
+#include "platform/headless/script.h"
