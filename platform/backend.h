@@ -3,8 +3,11 @@
 // nothing else of it, so the services never depend on a backend.
 #pragma once
 
-#include "platform/hint.h"
+#include <cstdint>
+
 #include "platform/mouse_sample.h"
+
+enum class Hint : uint8_t;  // platform/hint.h
 
 struct Backend {
   // Opens the display for graphics; false when graphics cannot start.

@@ -6,6 +6,7 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/headless/headless.h"
+#include "platform/hint.h"
 
 namespace {
 

@@ -32,6 +32,7 @@
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
+#include "platform/hint.h"
 #include "platform/screen.h"
 #include "platform/sdl/window_icon.h"
 #include "platform/sdl/window_manager.h"
