@@ -33,8 +33,10 @@ bool ReadoutAt(int x, int y, FieldReadout& readout) {
 std::string FourDigits(double value) {
   if (value == 0) return "0";
   char text[32];
-  std::snprintf(text, sizeof text, "%#.4g", value);
-  return text;
+  std::snprintf(text, sizeof text, "%#.4g", value);  // trailing zeros kept: 0.1000
+  std::string digits = text;
+  if (digits.back() == '.') digits.pop_back();
+  return digits;
 }
 
 std::string FormatReadout(const FieldReadout& r) {

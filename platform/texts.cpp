@@ -31,7 +31,7 @@ constexpr Row Rows[] = {
 
     {TextId::HintTitle, "Нажмите Enter, чтобы начать.", "Press Enter to begin."},
     {TextId::HintEditor, "Щелчок по узлу: левая кнопка - заряд к минусу, правая - к плюсу. МЕНЮ - меню.",
-     "Click a node: left button moves its charge towards -, right towards +. MENU: menu."},
+     "Click a node: left button towards -, right towards +. MENU opens the menu."},
     {TextId::HintMenu, "Выберите пункт меню левой кнопкой.", "Pick an item of the menu with the left button."},
     {TextId::HintPassword, "Наберите пароль один раз, без Enter. Неверная клавиша - сирена.",
      "Type the password once, without Enter. A wrong key sounds the siren."},
@@ -128,6 +128,11 @@ constexpr Row Rows[] = {
      "F11 or Alt+Enter full screen, Ctrl+Break ends the program.\n"},
     {TextId::WindowTitleText, "Электростатическое поле зарядов", "Electrostatic field of charges"},
     {TextId::BadLanguage, "язык должен быть ru или en, а не", "the language must be ru or en, not"},
+    {TextId::ArgumentPassword, "пароль", "the password"},
+    {TextId::ArgumentOther, "аргумент", "the argument"},
+    {TextId::ArgumentNotUtf8, "%s '%s' не в кодировке UTF-8", "%s '%s' is not valid UTF-8"},
+    {TextId::ArgumentNotCp866, "%s '%s' содержит '%s' (%s), которого нет в кодовой странице 866",
+     "%s '%s' contains '%s' (%s), which code page 866 cannot hold"},
 };
 
 constexpr bool RowsInOrder() {

@@ -59,6 +59,10 @@ enum class TextId : uint8_t {
   WindowUsage,
   WindowTitleText,
   BadLanguage,
+  ArgumentPassword,
+  ArgumentOther,
+  ArgumentNotUtf8,
+  ArgumentNotCp866,
   Count
 };
 

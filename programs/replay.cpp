@@ -1,7 +1,12 @@
 // fieldlines-replay: runs the program against a script and writes what it drew.
 //
 //   fieldlines-replay [--script FILE] [--snapshot FILE.png] [--log FILE]
-//                     [--no-graphics] [--heap-limit BYTES] [--] [ARGUMENT...]
+//                     [--hints FILE] [--lang ru|en] [--no-graphics]
+//                     [--heap-limit BYTES] [--] [ARGUMENT...]
+//
+// --hints writes every hint the program told, one a line: its name, a space and
+// its text ("editor Click a node: ..."), so tests read the hint line without it
+// being part of the draw log.
 //
 // Everything is checked before the program starts; a bad option or script line
 // ends with a message and status 2. Afterwards the status is the program's exit
@@ -14,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "programs/replay.h"
 
@@ -23,6 +29,8 @@
 #include "platform/console.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/session.h"
+#include "platform/texts.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -31,8 +39,8 @@ constexpr int UsageStatus = 2;
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: %s [--script FILE] [--snapshot FILE.png] [--log FILE] [--no-graphics]\n"
-               "       [--heap-limit BYTES] [--] [ARGUMENT...]\n",
+               "usage: %s [--script FILE] [--snapshot FILE.png] [--log FILE] [--hints FILE]\n"
+               "       [--lang ru|en] [--no-graphics] [--heap-limit BYTES] [--] [ARGUMENT...]\n",
                Program);
 }
 
@@ -48,6 +56,8 @@ int ReplayMain(int argc, char** argv) {
   std::string scriptPath;
   std::string snapshotPath;
   std::string logPath;
+  std::string hintsPath;
+  Language language = Language::Russian;
   bool noGraphics = false;
   long heapLimit = -1;
   std::vector<std::string> hostArguments;
@@ -64,7 +74,7 @@ int ReplayMain(int argc, char** argv) {
       ++i;
       break;
     } else if (option == "--script" || option == "--snapshot" || option == "--log" ||
-               option == "--heap-limit") {
+               option == "--hints" || option == "--lang" || option == "--heap-limit") {
       std::string text;
       if (!value(text)) {
         return Refuse("option " + option + " needs a value", true);
@@ -75,6 +85,10 @@ int ReplayMain(int argc, char** argv) {
         snapshotPath = text;
       } else if (option == "--log") {
         logPath = text;
+      } else if (option == "--hints") {
+        hintsPath = text;
+      } else if (option == "--lang") {
+        if (!ParseLanguage(text, language)) return Refuse("--lang needs ru or en, not '" + text + "'");
       } else {
         bool digits = !text.empty() && text.size() <= 9;
         for (char c : text) digits = digits && c >= '0' && c <= '9';
@@ -113,12 +127,14 @@ int ReplayMain(int argc, char** argv) {
   if (!HeadlessLoadScript(scriptText, scriptPath.empty() ? "(no script)" : scriptPath, error)) {
     return Refuse(error);
   }
-  if (!snapshotPath.empty()) {
-    // The picture is written at the end; a place it cannot go is refused now.
-    const size_t slash = snapshotPath.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : snapshotPath.substr(0, slash + 1);
+  // The picture and the hints are written at the end; a place they cannot go is
+  // refused now.
+  for (const auto& [path, what] : {std::pair{snapshotPath, "snapshot"}, std::pair{hintsPath, "hints"}}) {
+    if (path.empty()) continue;
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     if (access(dir.c_str(), W_OK) != 0) {
-      return Refuse("cannot write snapshot '" + snapshotPath + "': " + std::strerror(errno));
+      return Refuse(std::string("cannot write ") + what + " '" + path + "': " + std::strerror(errno));
     }
   }
   if (!InstallCommandLine(Program, hostArguments)) return UsageStatus;
@@ -128,5 +144,15 @@ int ReplayMain(int argc, char** argv) {
 
   HeadlessSetNoGraphics(noGraphics);
   SetHeapLimit(heapLimit);
-  return RunRecorded(Program, RunProgram, snapshotPath);
+  InterfaceLanguage = language;
+  const int status = RunRecorded(Program, RunProgram, snapshotPath);
+  if (!hintsPath.empty()) {
+    std::string lines;
+    for (const std::string& hint : HeadlessHints()) lines += hint + "\n";
+    std::string failure;
+    if (!WriteWholeFile(hintsPath, lines, true, failure)) {
+      std::fprintf(stderr, "%s: cannot write hints '%s': %s\n", Program, hintsPath.c_str(), failure.c_str());
+    }
+  }
+  return status;
 }

@@ -8,6 +8,7 @@
 #include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/texts.h"
 
 #ifndef FIELDLINES_VERSION
 #define FIELDLINES_VERSION "0"
@@ -15,31 +16,32 @@
 
 namespace {
 
-void PrintUsage() {
-  std::printf(
-      "Использование: fieldlines [ПАРОЛЬ]\n"
-      "Электростатическое поле зарядов: силовые и эквипотенциальные линии поля\n"
-      "точечных зарядов. Пароль, если он задан, охраняет оба режима рисования.\n"
-      "\n"
-      "  --help     эта справка\n"
-      "  --version  версия программы\n"
-      "\n"
-      "В окне: F11 или Alt+Enter — полный экран, Ctrl+Break — прервать.\n");
-}
+void PrintUsage() { std::fputs(Text(TextId::WindowUsage), stdout); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+  // --lang first, so that every message after it is in that language.
+  int first = 1;
+  if (argc > first && std::strncmp(argv[first], "--lang", 6) == 0) {
+    const char* code = argv[first][6] == '=' ? argv[first] + 7 : nullptr;
+    if (argv[first][6] == 0 && argc > first + 1) code = argv[++first];
+    if (code == nullptr || !ParseLanguage(code, InterfaceLanguage)) {
+      std::fprintf(stderr, "fieldlines: %s '%s'\n", Text(TextId::BadLanguage), code == nullptr ? "" : code);
+      return 2;
+    }
+    ++first;
+  }
+  if (argc == first + 1 && std::strcmp(argv[first], "--help") == 0) {
     PrintUsage();
     return 0;
   }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+  if (argc == first + 1 && std::strcmp(argv[first], "--version") == 0) {
     std::printf("fieldlines %s\n", FIELDLINES_VERSION);
     return 0;
   }
-  const std::vector<std::string> hostArguments(argv + 1, argv + argc);
-  if (!InstallCommandLine("fieldlines", hostArguments)) return 2;
+  const std::vector<std::string> hostArguments(argv + first, argv + argc);
+  if (!InstallCommandLine("fieldlines", hostArguments, InterfaceLanguage)) return 2;
 
   InstallBackend(WindowBackend);
   int code = 0;
