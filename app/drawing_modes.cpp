@@ -16,10 +16,7 @@ void TraceThroughPoint(int x, int y, TraceKind kind) {
   // The clicked pixel itself, not the nearest node.
   const Real6 gx = static_cast<Extended>(static_cast<int16_t>(x)) / 20.0L;
   const Real6 gy = static_cast<Extended>(static_cast<int16_t>(y)) / 18.0L;
-  TraceLine(gx, gy, kind);
-  StepLength = -static_cast<Extended>(StepLength);
-  TraceLine(gx, gy, kind);  // the same point, growing the other way
-  StepLength = -static_cast<Extended>(StepLength);
+  TraceBothWays(gx, gy, kind);
 }
 
 void RunFieldLineMode() {

@@ -10,8 +10,18 @@
 #include "platform/hint.h"
 #include "platform/mouse.h"
 #include "platform/saved_rect.h"
+#include "platform/setup_actions.h"
 
 namespace {
+
+// After a setup was opened from outside the picture: what was open when the program
+// unwound is given up, and the pointer shows as after the title screen.
+void ResumeAfterOpen() {
+  DiscardSavedRect();
+  Silence();
+  MouseReset();
+  MouseShow();
+}
 
 void EditCharges() {
   // The editor wipes the screen, so no picture of lines is shown any more.
@@ -23,10 +33,17 @@ void EditCharges() {
 }  // namespace
 
 void RunProgram() {
-  ShowTitleScreen();
-  // The user always places charges before the menu is first shown.
-  EditCharges();
-  RunMainMenu();
+  for (bool first = true;; first = false) {
+    try {
+      if (first) ShowTitleScreen();
+      else ResumeAfterOpen();
+      // The user always places charges before the menu is first shown.
+      EditCharges();
+      RunMainMenu();
+    } catch (const ProgramRestart&) {
+      // A setup was opened: the table holds it, the editor shows it.
+    }
+  }
 }
 
 void RunMainMenu() {

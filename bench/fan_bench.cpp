@@ -8,6 +8,7 @@
 #include "charges/charge_table.h"
 #include "field/field_line_fan.h"
 #include "field/trace_line.h"
+#include "field/trace_threads.h"
 #include "platform/call_log.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
@@ -31,7 +32,7 @@ void BM_HeaviestFan(benchmark::State& state) {
   int16_t driver = VGA, mode = VGAMed;
   InitGraph(driver, mode, "");
   HeaviestArrangement();
-  FanThreads = static_cast<int>(state.range(0));
+  TraceThreads = static_cast<int>(state.range(0));
   std::string error;
   for (auto _ : state) {
     state.PauseTiming();
@@ -41,7 +42,7 @@ void BM_HeaviestFan(benchmark::State& state) {
     state.ResumeTiming();
     DrawFieldLineFan();
   }
-  FanThreads = 0;
+  TraceThreads = 0;
 }
 
 BENCHMARK(BM_HeaviestFan)->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();

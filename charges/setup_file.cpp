@@ -28,3 +28,14 @@ bool WriteSetupFile(const std::string& path, const ChargeSetup& setup, bool over
   }
   return true;
 }
+
+bool OpenSetupIntoChargeTable(const std::string& path, std::string& error) {
+  ChargeSetup setup;
+  if (!ReadSetupFile(path, setup, error)) return false;
+  PutSetupInChargeTable(setup);
+  return true;
+}
+
+bool SaveChargeTable(const std::string& path, bool overwrite, std::string& error) {
+  return WriteSetupFile(path, SetupFromChargeTable(), overwrite, error);
+}

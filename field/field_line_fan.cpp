@@ -1,7 +1,5 @@
 #include "field/field_line_fan.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
@@ -14,10 +12,10 @@
 #include "charges/charge_table.h"
 #include "field/trace_line.h"
 #include "field/trace_segments.h"
+#include "field/trace_threads.h"
+#include "field/traced_path.h"
 #include "platform/graphics.h"
 #include "platform/mouse.h"
-
-int FanThreads = 0;
 
 namespace {
 
@@ -53,24 +51,13 @@ void ForEachSeed(Trace&& trace) {
   }
 }
 
-// The cores this process may run on.
-int UsableCores() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-  return std::max(1u, std::thread::hardware_concurrency());
-}
-
-struct Segment {
-  int32_t x1, y1, x2, y2;
-};
-
 // The traces computed ahead by worker threads and drawn in order by the caller.
 // A trace depends only on the charges and its own step, so computing it elsewhere
 // changes nothing; the Line calls are made here, in the order of the traces.
 struct FanWork {
   const TraceCharges* charges;
   const std::vector<FanTrace>* traces;
-  std::vector<std::vector<Segment>> segments;
+  std::vector<TracedPath> paths;
   std::vector<std::exception_ptr> failures;
   std::vector<char> done;
   size_t next = 0;    // the first trace nobody has taken
@@ -83,19 +70,19 @@ struct FanWork {
   std::condition_variable ready;  // the caller waits here for the trace it draws next
 };
 
-// Computes trace i into its segment list (called without the lock).
+// Computes trace i into its path (called without the lock).
 void ComputeTrace(FanWork& work, size_t i) {
   const FanTrace& trace = (*work.traces)[i];
-  std::vector<Segment> segments;
+  TracedPath path;
   try {
     TraceSegments(*work.charges, trace.x, trace.y, FieldLine, trace.h,
-                  [&](int x1, int y1, int x2, int y2) { segments.push_back({x1, y1, x2, y2}); });
+                  [&](int x1, int y1, int x2, int y2) { path.Add(x1, y1, x2, y2); });
   } catch (...) {
     // A field line stays 0.05 units from every node, so no stored value can
     // overflow; should it happen, the error comes where the trace would have.
     work.failures[i] = std::current_exception();
   }
-  work.segments[i] = std::move(segments);
+  work.paths[i] = std::move(path);
 }
 
 // Whether the next trace may be taken; the lock is held.
@@ -128,7 +115,7 @@ void DrawTracesInParallel(const TraceCharges& charges, const std::vector<FanTrac
   FanWork work;
   work.charges = &charges;
   work.traces = &traces;
-  work.segments.resize(traces.size());
+  work.paths.resize(traces.size());
   work.failures.resize(traces.size());
   work.done.assign(traces.size(), 0);
   work.window = 8 * static_cast<size_t>(threads);
@@ -168,8 +155,8 @@ void DrawTracesInParallel(const TraceCharges& charges, const std::vector<FanTrac
         }
       }
     }
-    for (const Segment& s : work.segments[i]) Line(s.x1, s.y1, s.x2, s.y2);
-    std::vector<Segment>().swap(work.segments[i]);
+    work.paths[i].Draw();
+    work.paths[i] = TracedPath();
     if (work.failures[i]) std::rethrow_exception(work.failures[i]);
     {
       std::lock_guard lock(work.mutex);
@@ -183,7 +170,7 @@ void DrawTracesInParallel(const TraceCharges& charges, const std::vector<FanTrac
 
 void DrawFieldLineFan() {
   MouseHide();
-  const int threads = FanThreads > 0 ? FanThreads : UsableCores();
+  const int threads = TraceThreadCount();
   if (threads <= 1) {
     ForEachSeed([](Real6 x, Real6 y) { TraceLine(x, y, FieldLine); });
   } else {

@@ -9,6 +9,7 @@
 #include "platform/backend.h"
 #include "platform/call_log.h"
 #include "platform/fonts.h"
+#include "platform/picture_record.h"
 #include "platform/screen.h"
 
 namespace {
@@ -220,5 +221,6 @@ void DrawConsoleChar(int column, int row, uint8_t byte, uint8_t colour) {
       Screen[y][x] = (glyph[r] & (0x80 >> c)) ? (colour & 15) : 0;
     }
   }
+  if (PictureRecording) picture_record::Pixels(8 * column, 14 * row, 8 * column + 7, 14 * row + 13);
   ScreenChanged();
 }

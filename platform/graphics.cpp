@@ -11,6 +11,7 @@
 #include "platform/call_log.h"
 #include "platform/console.h"
 #include "platform/graphics_internal.h"
+#include "platform/picture_record.h"
 #include "platform/screen.h"
 
 // The window shows the 640 x 350 pixels as a 4:3 picture, so a pixel stands
@@ -287,6 +288,7 @@ void InitGraph(int16_t& driver, int16_t& mode, const std::string& path) {
   GraphicsStarted = InstalledBackend().openDisplay();
   if (!GraphicsStarted) return;
   std::fill(&Screen[0][0], &Screen[0][0] + ScreenWidth * ScreenHeight, uint8_t(0));
+  if (PictureRecording) picture_record::Clear();
   ScreenChanged();
 }
 
@@ -301,6 +303,7 @@ void ClearDevice() {
   LogCall("ClearDevice");
   RequireGraphics();
   std::fill(&Screen[0][0], &Screen[0][0] + ScreenWidth * ScreenHeight, uint8_t(0));
+  if (PictureRecording) picture_record::Clear();
   ScreenChanged();
 }
 
@@ -324,6 +327,10 @@ void Bar(int x1, int y1, int x2, int y2) {
   if (y1 > y2) std::swap(y1, y2);
   const int top = std::max(y1, 0), bottom = std::min(y2, ScreenHeight - 1);
   for (int y = top; y <= bottom; ++y) FillSpan(y, x1, x2);
+  if (PictureRecording) {
+    if (State.fillPattern <= SolidFill) picture_record::Bar(x1, y1, x2, y2, State.fillPattern == SolidFill ? State.fillColor : 0);
+    else picture_record::Pixels(x1, y1, x2, y2);
+  }
   ScreenChanged();
 }
 
@@ -334,6 +341,7 @@ void Rectangle(int x1, int y1, int x2, int y2) {
   DrawLine(x2, y1, x2, y2, State.color);
   DrawLine(x2, y2, x1, y2, State.color);
   DrawLine(x1, y2, x1, y1, State.color);
+  if (PictureRecording) picture_record::Rectangle(x1, y1, x2, y2, State.color);
   ScreenChanged();
 }
 
@@ -341,6 +349,7 @@ void Line(int x1, int y1, int x2, int y2) {
   LogCall("Line %d %d %d %d", x1, y1, x2, y2);
   RequireGraphics();
   DrawLine(x1, y1, x2, y2, State.color);
+  if (PictureRecording) picture_record::Line(x1, y1, x2, y2, State.color);
   ScreenChanged();
 }
 
@@ -399,6 +408,16 @@ void PieSlice(int x, int y, int startAngle, int endAngle, int radius) {
       DrawLine(x, y, static_cast<int>(ex), static_cast<int>(ey), State.color);
     }
   }
+  if (PictureRecording) {
+    if (State.fillPattern <= SolidFill) {
+      picture_record::Pie(x, y, startAngle, endAngle, rx, ry, State.color,
+                          State.fillPattern == SolidFill ? State.fillColor : 0);
+    } else {
+      picture_record::Pixels(static_cast<int>(std::max<long>(x - rx, -1)), static_cast<int>(std::max<long>(y - ry, -1)),
+                             static_cast<int>(std::min<long>(x + rx, ScreenWidth)),
+                             static_cast<int>(std::min<long>(y + ry, ScreenHeight)));
+    }
+  }
   ScreenChanged();
 }
 
@@ -440,6 +459,7 @@ void GetImage(int x1, int y1, int x2, int y2, void* block) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   const int w = x2 - x1 + 1, h = y2 - y1 + 1;
+  if (PictureRecording) picture_record::Saved(block, x1, y1, x2, y2);
   uint8_t* out = static_cast<uint8_t*>(block);
   out[0] = static_cast<uint8_t>((w - 1) & 0xFF);
   out[1] = static_cast<uint8_t>((w - 1) >> 8);
@@ -481,5 +501,6 @@ void PutImage(int x, int y, const void* block, uint16_t operation) {
       }
     }
   }
+  if (PictureRecording) picture_record::Put(block, x, y, operation);
   ScreenChanged();
 }

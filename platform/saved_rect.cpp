@@ -19,3 +19,9 @@ void RestoreRect(int x, int y) {
   FreeMem(SavedRect.block, SavedRect.size);
   SavedRect.block = nullptr;
 }
+
+void DiscardSavedRect() {
+  if (SavedRect.block == nullptr) return;
+  FreeMem(SavedRect.block, SavedRect.size);
+  SavedRect.block = nullptr;
+}

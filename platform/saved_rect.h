@@ -14,3 +14,5 @@ extern SavedRectRecord SavedRect;
 void SaveRect(int x1, int y1, int x2, int y2);
 // Puts the saved block back at (x, y) with NormalPut and releases it.
 void RestoreRect(int x, int y);
+// Releases a saved block that will not be put back (the program starts again).
+void DiscardSavedRect();

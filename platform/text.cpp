@@ -7,6 +7,7 @@
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/graphics_internal.h"
+#include "platform/picture_record.h"
 #include "platform/screen.h"
 
 using namespace graphics_internal;
@@ -80,7 +81,10 @@ void DrawBitmapText(int x, int y, const std::string& text) {
           for (long dx = 0; dx < size; ++dx) {
             long px, py;
             place.Map(static_cast<long>(i) * 8 * size + column * size + dx, row * size + dy, px, py);
-            if (px >= 0 && px < ScreenWidth && py >= 0 && py < ScreenHeight) Screen[py][px] = State.color;
+            if (px >= 0 && px < ScreenWidth && py >= 0 && py < ScreenHeight) {
+              Screen[py][px] = State.color;
+              if (PictureRecording) picture_record::PixelSpan(static_cast<int>(px), static_cast<int>(py), 1, State.color);
+            }
           }
         }
       }
@@ -112,6 +116,7 @@ void DrawStrokeText(int x, int y, const std::string& text) {
     // At the bottom the baseline stands on y.
     place.top = y - RoundDiv(static_cast<long>(font.baseline - font.top) * scale.numerator, scale.denominator);
   }
+  if (PictureRecording) picture_record::TextBegin(State.color);
   long pen = 0;
   for (char c : text) {
     const StrokeGlyph& g = font.glyphs[static_cast<uint8_t>(c)];
@@ -129,8 +134,9 @@ void DrawStrokeText(int x, int y, const std::string& text) {
       place.Map(u, v, px, py);
       const bool single = !penDown && (k + 1 == g.count || font.points[g.first + k + 1][0] == -128);
       if (penDown || single) {
-        DrawLine(static_cast<int>(penDown ? lastX : px), static_cast<int>(penDown ? lastY : py),
-                 static_cast<int>(px), static_cast<int>(py), State.color);
+        const int x1 = static_cast<int>(penDown ? lastX : px), y1 = static_cast<int>(penDown ? lastY : py);
+        DrawLine(x1, y1, static_cast<int>(px), static_cast<int>(py), State.color);
+        if (PictureRecording) picture_record::TextStroke(x1, y1, static_cast<int>(px), static_cast<int>(py));
       }
       lastX = px;
       lastY = py;

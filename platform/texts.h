@@ -62,6 +62,8 @@ enum class TextId : uint8_t {
   ArgumentPassword,
   ArgumentOther,
   ArgumentNotUtf8,
+  LoadNeedsFile,
+  OpenTakesOneFile,
   ArgumentNotCp866,
   Count
 };

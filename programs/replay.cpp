@@ -24,6 +24,7 @@
 #include "programs/replay.h"
 
 #include "app/main_menu.h"
+#include "charges/setup_file.h"
 #include "platform/call_log.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
@@ -31,6 +32,9 @@
 #include "platform/headless/session.h"
 #include "platform/texts.h"
 #include "platform/whole_file.h"
+#include "platform/picture_record.h"
+#include "platform/setup_actions.h"
+#include "platform/vector_picture.h"
 
 namespace {
 
@@ -39,8 +43,9 @@ constexpr int UsageStatus = 2;
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: %s [--script FILE] [--snapshot FILE.png] [--log FILE] [--hints FILE]\n"
-               "       [--lang ru|en] [--no-graphics] [--heap-limit BYTES] [--] [ARGUMENT...]\n",
+               "usage: %s [--script FILE] [--load SETUP] [--snapshot FILE.png] [--svg FILE.svg|.pdf]\n"
+               "       [--log FILE] [--hints FILE] [--lang ru|en] [--no-graphics] [--heap-limit BYTES]\n"
+               "       [--] [ARGUMENT...]\n",
                Program);
 }
 
@@ -58,6 +63,8 @@ int ReplayMain(int argc, char** argv) {
   std::string logPath;
   std::string hintsPath;
   Language language = Language::Russian;
+  std::string svgPath;
+  std::string loadPath;
   bool noGraphics = false;
   long heapLimit = -1;
   std::vector<std::string> hostArguments;
@@ -74,7 +81,8 @@ int ReplayMain(int argc, char** argv) {
       ++i;
       break;
     } else if (option == "--script" || option == "--snapshot" || option == "--log" ||
-               option == "--hints" || option == "--lang" || option == "--heap-limit") {
+               option == "--svg" || option == "--load" || option == "--hints" || option == "--lang" ||
+               option == "--heap-limit") {
       std::string text;
       if (!value(text)) {
         return Refuse("option " + option + " needs a value", true);
@@ -89,6 +97,10 @@ int ReplayMain(int argc, char** argv) {
         hintsPath = text;
       } else if (option == "--lang") {
         if (!ParseLanguage(text, language)) return Refuse("--lang needs ru or en, not '" + text + "'");
+      } else if (option == "--svg") {
+        svgPath = text;
+      } else if (option == "--load") {
+        loadPath = text;
       } else {
         bool digits = !text.empty() && text.size() <= 9;
         for (char c : text) digits = digits && c >= '0' && c <= '9';
@@ -127,9 +139,10 @@ int ReplayMain(int argc, char** argv) {
   if (!HeadlessLoadScript(scriptText, scriptPath.empty() ? "(no script)" : scriptPath, error)) {
     return Refuse(error);
   }
-  // The picture and the hints are written at the end; a place they cannot go is
+  // The pictures and the hints are written at the end; a place they cannot go is
   // refused now.
-  for (const auto& [path, what] : {std::pair{snapshotPath, "snapshot"}, std::pair{hintsPath, "hints"}}) {
+  for (const auto& [what, path] : {std::pair{"snapshot", snapshotPath}, std::pair{"drawing", svgPath},
+                                   std::pair{"hints", hintsPath}}) {
     if (path.empty()) continue;
     const size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
@@ -137,15 +150,32 @@ int ReplayMain(int argc, char** argv) {
       return Refuse(std::string("cannot write ") + what + " '" + path + "': " + std::strerror(errno));
     }
   }
+  VectorFormat svgFormat = VectorFormat::Svg;
+  if (!svgPath.empty() && !VectorFormatOf(svgPath, svgFormat) && svgPath.find('.') != std::string::npos &&
+      svgPath.rfind('.') > svgPath.rfind('/') + 1) {
+    return Refuse("--svg writes a .svg or .pdf file, not '" + svgPath + "'");
+  }
+  ChargeSetup setup;
+  if (!loadPath.empty() && !ReadSetupFile(loadPath, setup, error)) return Refuse(error);
   if (!InstallCommandLine(Program, hostArguments)) return UsageStatus;
   if (!logPath.empty() && !CallLogStartFileOnly(logPath.c_str())) {
     return Refuse("cannot write log '" + logPath + "': " + std::strerror(errno));
   }
 
   HeadlessSetNoGraphics(noGraphics);
+  InstallSetupActions({OpenSetupIntoChargeTable, SaveChargeTable});
+  PutSetupInChargeTable(setup);
+  if (!svgPath.empty()) PictureRecordStart();
   SetHeapLimit(heapLimit);
   InterfaceLanguage = language;
   const int status = RunRecorded(Program, RunProgram, snapshotPath);
+  if (!svgPath.empty()) {
+    std::string problem;
+    if (!WriteVectorPicture(svgPath, svgFormat, true, problem)) {
+      std::fprintf(stderr, "%s: cannot write drawing '%s': %s\n", Program, svgPath.c_str(), problem.c_str());
+    }
+    PictureRecordStop();
+  }
   if (!hintsPath.empty()) {
     std::string lines;
     for (const std::string& hint : HeadlessHints()) lines += hint + "\n";

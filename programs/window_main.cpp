@@ -1,12 +1,16 @@
 // The entry point of fieldlines, the program in a window.
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/main_menu.h"
+#include "charges/setup_file.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
+#include "platform/picture_record.h"
+#include "platform/setup_actions.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/texts.h"
 
@@ -40,8 +44,33 @@ int main(int argc, char** argv) {
     std::printf("fieldlines %s\n", FIELDLINES_VERSION);
     return 0;
   }
-  const std::vector<std::string> hostArguments(argv + first, argv + argc);
+  std::vector<std::string> hostArguments(argv + first, argv + argc);
+  // A setup to start with, read before anything opens.
+  std::string loadPath;
+  if (!hostArguments.empty() && (hostArguments[0] == "--load" || hostArguments[0] == "--open")) {
+    const bool open = hostArguments[0] == "--open";
+    if (!open && hostArguments.size() < 2) {
+      std::fprintf(stderr, "fieldlines: %s\n", Text(TextId::LoadNeedsFile));
+      return 2;
+    }
+    if (hostArguments.size() >= 2) loadPath = hostArguments[1];
+    hostArguments.erase(hostArguments.begin(), hostArguments.begin() + std::min<size_t>(2, hostArguments.size()));
+    if (open && !hostArguments.empty()) {
+      std::fprintf(stderr, "fieldlines: %s\n", Text(TextId::OpenTakesOneFile));
+      return 2;
+    }
+  }
+  ChargeSetup setup;
+  std::string error;
+  if (!loadPath.empty() && !ReadSetupFile(loadPath, setup, error)) {
+    std::fprintf(stderr, "fieldlines: %s\n", error.c_str());
+    return 2;
+  }
   if (!InstallCommandLine("fieldlines", hostArguments, InterfaceLanguage)) return 2;
+  PutSetupInChargeTable(setup);
+  InstallSetupActions({OpenSetupIntoChargeTable, SaveChargeTable});
+  // The picture is kept as drawing primitives too, for the vector drawing a save makes.
+  PictureRecordStart();
 
   InstallBackend(WindowBackend);
   int code = 0;

@@ -3,11 +3,11 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libpng-dev zlib1g-dev
+  libsdl2-dev libpng-dev zlib1g-dev libcairo2-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   hershey-fonts-data console-setup-linux
   xvfb xdotool x11-utils imagemagick
-  desktop-file-utils appstream librsvg2-bin
+  desktop-file-utils appstream librsvg2-bin shared-mime-info
   clang libfuzzer-14-dev libclang-rt-14-dev
   python3
 )

@@ -12,23 +12,24 @@ class DrawLogHashTest : public FieldTest {
   void Mixed() { Charges({{8, 5, 2}, {14, 9, -3}, {22, 6, 1}, {18, 14, -1}, {26, 12, 4}, {10, 15, -2}}); }
   uint64_t FanHash(int threads) {
     Script("mouse 100 100 0\n");
-    FanThreads = threads;
+    TraceThreads = threads;
     StepLength = 0.1L;
     SetColor(15);
     CallLogClear();
     DrawFieldLineFan();
     return LogHash(CallLogLines());
   }
-  // Clicks as the drawing modes make them: both ways from the clicked pixel.
-  uint64_t ClicksHash(TraceKind kind, Extended step, std::initializer_list<std::pair<int, int>> clicks) {
+  // Clicks as the drawing modes make them: both ways from the clicked pixel, the
+  // second trace computed on another thread while the first is drawn, or after it.
+  uint64_t ClicksHash(TraceKind kind, Extended step, std::initializer_list<std::pair<int, int>> clicks,
+                      int threads) {
+    TraceThreads = threads;
     StepLength = step;
     CallLogClear();
     for (const auto& [x, y] : clicks) {
       const Real6 gx = Extended(x) / 20, gy = Extended(y) / 18;
-      TraceLine(gx, gy, kind);
-      StepLength = -Extended(StepLength);
-      TraceLine(gx, gy, kind);
-      StepLength = -Extended(StepLength);
+      TraceBothWays(gx, gy, kind);
+      EXPECT_EQ(Extended(StepLength), Extended(Real6(step)));
     }
     EXPECT_GT(Lines().size(), 500u);
     return LogHash(CallLogLines());
@@ -51,13 +52,21 @@ TEST_F(DrawLogHashTest, HeaviestFan) {
 
 TEST_F(DrawLogHashTest, FieldLineClicksOfAMixedArrangement) {
   Mixed();
-  EXPECT_EQ(ClicksHash(FieldLine, 0.1L, {{100, 100}, {333, 222}, {250, 30}, {610, 340}, {280, 162}, {517, 91}}), 0x4e9b21fb7b598f36ULL);
+  for (int threads : {1, 2}) {
+    EXPECT_EQ(ClicksHash(FieldLine, 0.1L, {{100, 100}, {333, 222}, {250, 30}, {610, 340}, {280, 162}, {517, 91}}, threads),
+              0x4e9b21fb7b598f36ULL)
+        << threads << " threads";
+  }
 }
 
 TEST_F(DrawLogHashTest, EquipotentialClicksOfAMixedArrangement) {
   Mixed();
-  EXPECT_EQ(ClicksHash(Equipotential, 0.01L, {{100, 100}, {333, 222}, {250, 30}, {290, 162}, {517, 91}, {180, 280}}),
-            0xe7b127fb1883c402ULL);
+  for (int threads : {1, 2}) {
+    EXPECT_EQ(ClicksHash(Equipotential, 0.01L, {{100, 100}, {333, 222}, {250, 30}, {290, 162}, {517, 91}, {180, 280}},
+                         threads),
+              0xe7b127fb1883c402ULL)
+        << threads << " threads";
+  }
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ class FanTest : public FieldTest {
   // Runs the fan with the step as the field-line mode sets it; a released button.
   std::vector<std::string> Fan(int threads = 0) {
     Script("mouse 100 100 0\n");
-    FanThreads = threads;
+    TraceThreads = threads;
     StepLength = 0.1L;
     CallLogClear();
     DrawFieldLineFan();
@@ -201,7 +201,7 @@ TEST_F(FanTest, FanWithoutGraphicsEndsTheProgramAtItsFirstLine) {
   InitGraph(driver, mode, "");
   for (int threads : {1, 4}) {
     Script("mouse 100 100 0\n");
-    FanThreads = threads;
+    TraceThreads = threads;
     CallLogClear();
     const int code = ExitCodeOf([] { DrawFieldLineFan(); });
     EXPECT_EQ(code, 1) << threads;

@@ -23,7 +23,7 @@ class FieldReplayTest : public FieldTest {
   // The Line calls of the traces of a direct fan (those before the glyphs).
   std::vector<std::string> FanTraceLines() {
     Script("mouse 0 0 0\n");
-    FanThreads = 1;
+    TraceThreads = 1;
     StepLength = 0.1L;
     CallLogClear();
     DrawFieldLineFan();

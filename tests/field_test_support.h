@@ -14,6 +14,7 @@
 #include "field/trace_line.h"
 #include "field/exact_step.h"
 #include "field/trace_segments.h"
+#include "field/trace_threads.h"
 #include "field/trace_step.h"
 #include "platform/call_log.h"
 #include "platform/graphics.h"
@@ -27,12 +28,12 @@ class FieldTest : public GraphicsPlatformTest {
     GraphicsPlatformTest::SetUp();
     ResetChargeTable();
     StepLength = 0.1L;
-    FanThreads = 0;
+    TraceThreads = 0;
     TraceEndsOnExactReturn = true;
   }
   void TearDown() override {
     ResetChargeTable();
-    FanThreads = 0;
+    TraceThreads = 0;
     TraceEndsOnExactReturn = true;
     StepLength = 0.0L;
     GraphicsPlatformTest::TearDown();

@@ -26,7 +26,9 @@ struct HintRun {
 
 HintRun PlayWithHints(const std::string& script, const std::vector<std::string>& arguments,
                       const std::string& language) {
-  const std::string path = ::testing::TempDir() + "hints_" + language + ".txt";
+  // Tests run side by side: a file of each test's own.
+  const std::string path = ::testing::TempDir() + "hints_" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + language + ".txt";
   std::remove(path.c_str());
   ReplayOptions options;
   options.rawOptions = {"--hints", path, "--lang", language};

@@ -53,7 +53,7 @@ void RemoveTree(const std::string& dir) {
 
 std::string ReplayBinary() { return FIELDLINES_REPLAY_BINARY; }
 
-bool ReadSnapshotPng(const std::string& path, std::vector<uint8_t>& pixels, std::string& error) {
+bool ReadRgbPng(const std::string& path, std::vector<uint8_t>& rgb, std::string& error) {
   FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
     error = "no snapshot " + path;
@@ -61,7 +61,6 @@ bool ReadSnapshotPng(const std::string& path, std::vector<uint8_t>& pixels, std:
   }
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
-  std::vector<uint8_t> rgb;
   bool ok = false;
   if (setjmp(png_jmpbuf(png)) == 0) {
     png_init_io(png, file);
@@ -88,7 +87,12 @@ bool ReadSnapshotPng(const std::string& path, std::vector<uint8_t>& pixels, std:
   }
   png_destroy_read_struct(&png, &info, nullptr);
   std::fclose(file);
-  if (!ok) return false;
+  return ok;
+}
+
+bool ReadSnapshotPng(const std::string& path, std::vector<uint8_t>& pixels, std::string& error) {
+  std::vector<uint8_t> rgb;
+  if (!ReadRgbPng(path, rgb, error)) return false;
   pixels.assign(static_cast<size_t>(Width) * Height, 0);
   for (size_t i = 0; i < pixels.size(); ++i) {
     const uint32_t colour = (uint32_t{rgb[3 * i]} << 16) | (uint32_t{rgb[3 * i + 1]} << 8) | rgb[3 * i + 2];

@@ -59,5 +59,8 @@ ReplayResult RunReplay(const std::string& scriptText, const std::vector<std::str
 // the file is missing, of another size, or has a colour outside the palette.
 bool ReadSnapshotPng(const std::string& path, std::vector<uint8_t>& pixels, std::string& error);
 
+// Reads any 640 x 350 PNG as 8-bit RGB, three bytes a pixel, row by row.
+bool ReadRgbPng(const std::string& path, std::vector<uint8_t>& rgb, std::string& error);
+
 // The path of the built fieldlines-replay.
 std::string ReplayBinary();

@@ -40,6 +40,8 @@ TEST(Script, BadLinesAreRefusedWithFileAndLine) {
       {"key a b", "expected 'key CODE' or 'key NAME'"},
       {"break now", "expected 'break'"},
       {"snapshot", "expected 'snapshot FILE.png'"},
+      {"save-setup", "expected 'save-setup FILE'"},
+      {"open-setup a b", "expected 'open-setup FILE'"},
       {"type \xD0\x9F\xD0", "invalid UTF-8 in text"},
       {"type price €", "character '€' (U+20AC) has no code page 866 byte"},
   };
@@ -61,11 +63,13 @@ TEST(Script, GoodLines) {
       "type  Да!\n"
       "type\n"
       "break\n"
-      "snapshot out/a.png\n";
+      "snapshot out/a.png\n"
+      "save-setup out/a.fieldlines\n"
+      "open-setup in.fieldlines\n";
   std::vector<ScriptEvent> events;
   std::string error;
   ASSERT_TRUE(ParseScript(text, "s.txt", events, error)) << error;
-  ASSERT_EQ(events.size(), 7u) << "an empty type line types nothing";
+  ASSERT_EQ(events.size(), 9u) << "an empty type line types nothing";
   EXPECT_EQ(events[0].kind, ScriptEvent::MouseLine);
   EXPECT_EQ(events[0].line, 3);
   EXPECT_EQ(events[0].sample.x, 639);
@@ -80,6 +84,10 @@ TEST(Script, GoodLines) {
   EXPECT_EQ(events[6].kind, ScriptEvent::SnapshotLine);
   EXPECT_EQ(events[6].path, "out/a.png");
   EXPECT_EQ(events[6].line, 10);
+  EXPECT_EQ(events[7].kind, ScriptEvent::SaveSetupLine);
+  EXPECT_EQ(events[7].path, "out/a.fieldlines");
+  EXPECT_EQ(events[8].kind, ScriptEvent::OpenSetupLine);
+  EXPECT_EQ(events[8].path, "in.fieldlines");
 }
 
 TEST(Script, EveryKeyName) {

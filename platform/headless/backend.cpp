@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/headless/headless.h"
 #include "platform/hint.h"
+#include "platform/setup_actions.h"
 
 namespace {
 
@@ -35,6 +36,16 @@ void RunEvent(const ScriptEvent& event) {
     case ScriptEvent::SnapshotLine:
       HeadlessWriteSnapshot(event.path);
       break;
+    case ScriptEvent::SaveSetupLine:
+    case ScriptEvent::OpenSetupLine: {
+      // As in the window: a file that cannot be read or written is reported and
+      // the program goes on; an opened one restarts it.
+      std::string error;
+      const bool done = event.kind == ScriptEvent::SaveSetupLine ? SaveSetup(event.path, true, error)
+                                                                  : OpenSetup(event.path, error);
+      if (!done) std::fprintf(stderr, "fieldlines-replay: %s\n", error.c_str());
+      break;
+    }
   }
 }
 

@@ -11,6 +11,10 @@
 //                       one space) typed as a code page 866 key
 //   break               Ctrl-Break
 //   snapshot FILE.png   writes the screen now
+//   save-setup FILE     writes the charge table now as a setup file
+//   open-setup FILE     opens a setup file as the window does: the program starts
+//                       again at the editor with its table (a file that cannot be
+//                       read is reported on stderr and changes nothing)
 //
 // Lines run in order. Every MouseRead runs the lines up to the next `mouse` line
 // and takes that line as its sample: a MouseRead always consumes a mouse line,
@@ -35,12 +39,12 @@
 constexpr int ScriptExhaustedStatus = 3;
 
 struct ScriptEvent {
-  enum Kind { MouseLine, KeyLine, BreakLine, SnapshotLine };
+  enum Kind { MouseLine, KeyLine, BreakLine, SnapshotLine, SaveSetupLine, OpenSetupLine };
   Kind kind;
   int line;                    // 1-based line number in the script
   MouseSample sample;          // MouseLine
   std::vector<uint8_t> bytes;  // KeyLine: the bytes that go into the keyboard buffer
-  std::string path;            // SnapshotLine
+  std::string path;            // SnapshotLine, SaveSetupLine, OpenSetupLine
 };
 
 // Parses script text; name is the file name used in messages. On a bad line gives

@@ -143,6 +143,10 @@ bool ParseLine(const std::string& raw, int lineNumber, std::vector<ScriptEvent>&
     if (!wantArgs(1, "snapshot FILE.png")) return false;
     event.kind = ScriptEvent::SnapshotLine;
     event.path = args[0];
+  } else if (word == "save-setup" || word == "open-setup") {
+    if (!wantArgs(1, word == "save-setup" ? "save-setup FILE" : "open-setup FILE")) return false;
+    event.kind = word == "save-setup" ? ScriptEvent::SaveSetupLine : ScriptEvent::OpenSetupLine;
+    event.path = args[0];
   } else {
     problem = "unknown word '" + word + "'";
     return false;

@@ -20,10 +20,12 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -31,9 +33,13 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
+#include "platform/file_actions.h"
+#include "platform/setup_actions.h"
+#include "platform/user_folders.h"
 #include "platform/graphics.h"
 #include "platform/hint.h"
 #include "platform/screen.h"
+#include "platform/sdl/file_chooser.h"
 #include "platform/sdl/window_icon.h"
 #include "platform/sdl/window_manager.h"
 
@@ -54,6 +60,12 @@ constexpr double MaxFramePauseMs = 100.0;
 // The window thread's niceness, above the program's own.
 constexpr int WindowThreadNice = 5;
 
+// A file key pressed or a file dropped on the window, for the program's thread.
+struct FileRequest {
+  KeyMeaning what;   // SaveSetup, SavePicture or OpenSetup
+  std::string path;  // OpenSetup: the file
+};
+
 // What the two threads share. Every field is guarded by mutex.
 struct Shared {
   std::mutex mutex;
@@ -69,6 +81,7 @@ struct Shared {
   uint64_t inputSerial = 0;             // counts pointer and button events
   std::vector<uint8_t> keys;            // bytes for the keyboard buffer
   bool breakKey = false;                // Ctrl+Break or Ctrl+C
+  std::vector<FileRequest> requests;    // the window's file keys and drops
 
   // Program -> window thread.
   std::vector<uint8_t> frame = std::vector<uint8_t>(ScreenWidth * ScreenHeight);
@@ -76,6 +89,8 @@ struct Shared {
   bool framePending = false;  // the screen changed since the last frame handed over
   bool cursorVisible = false;
   bool cursorNew = false;
+  std::string notice;  // what the title says after the program's name
+  bool noticeNew = false;
   bool stop = false;
   Hint hint = Hint::None;  // for the strip's hint line
   bool stripNew = false;
@@ -100,6 +115,10 @@ bool ending = false;                 // the program is being ended from the even
 uint64_t handedGeneration = ~0ull;   // the ScreenGeneration last handed to the window
 bool pendingTold = false;            // the window knows of a change not yet handed over
 uint64_t lastSampledSerial = 0;
+std::deque<FileRequest> fileRequests;  // taken from the window, not run yet
+
+// Whether a file request waits, in the shared record or taken in (mutex held).
+bool FileRequestWaiting() { return !shared.requests.empty() || !fileRequests.empty(); }
 Clock::time_point lastSampleTime{};
 // Samples closer together than this are a loop polling back to back.
 constexpr auto BackToBack = std::chrono::milliseconds(2);
@@ -155,7 +174,6 @@ uint8_t ScanCodeOf(int scancode, uint16_t mod) {
     case SDL_SCANCODE_PAGEDOWN: return 81;
     case SDL_SCANCODE_INSERT: return 82;
     case SDL_SCANCODE_DELETE: return 83;
-    case SDL_SCANCODE_F12: return 134;
     default: break;
   }
   if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
@@ -190,6 +208,10 @@ KeyTranslation TranslateKey(int scancode, int32_t sym, uint16_t mod) {
   const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
   // The window's own keys: they never reach the program.
   if (scancode == SDL_SCANCODE_F11 || (enter && alt)) return {KeyMeaning::FullScreen, {0, 0}, 0};
+  if (scancode == SDL_SCANCODE_F12) {
+    if (ctrl) return {KeyMeaning::OpenSetup, {0, 0}, 0};
+    return {(mod & KMOD_SHIFT) ? KeyMeaning::SavePicture : KeyMeaning::SaveSetup, {0, 0}, 0};
+  }
   // Ctrl+C by the letter's meaning in the layout, or by its place when the layout's
   // letter there is not Latin.
   const bool letterC = sym == SDLK_c || (scancode == SDL_SCANCODE_C && (sym < 'a' || sym > 'z'));
@@ -345,6 +367,27 @@ void ToggleFullScreen(Window& w) {
   ownFullScreen.on = true;
 }
 
+// The title: the program's name, and after it the latest message about files.
+void SetNotice(Window& w, const std::string& notice) {
+  const std::string title = notice.empty() ? std::string(WindowTitle) : std::string(WindowTitle) + " — " + notice;
+  SDL_SetWindowTitle(w.window, title.c_str());
+}
+
+void RequestOpen(const std::string& path) {
+  std::lock_guard lock(shared.mutex);
+  shared.requests.push_back({KeyMeaning::OpenSetup, path});
+  NotifyProgram();
+}
+
+// Ctrl+F12: the desktop's file chooser, when one of the usual ones is there; its
+// answer comes back as a drop would.
+void ChooseSetupFile(Window& w) {
+  const std::string folder = UserFolder("DOCUMENTS");
+  if (!StartFileChooser(folder, RequestOpen)) {
+    SetNotice(w, "Нет окна выбора файла: перетащите файл расстановки (.fieldlines) в окно");
+  }
+}
+
 void HandleKeyDown(Window& w, const SDL_KeyboardEvent& e) {
   const KeyTranslation t = TranslateKey(e.keysym.scancode, e.keysym.sym, e.keysym.mod);
   switch (t.meaning) {
@@ -357,6 +400,17 @@ void HandleKeyDown(Window& w, const SDL_KeyboardEvent& e) {
       NotifyProgram();
       break;
     }
+    case KeyMeaning::SaveSetup:
+    case KeyMeaning::SavePicture:
+      if (!e.repeat) {
+        std::lock_guard lock(shared.mutex);
+        shared.requests.push_back({t.meaning, {}});
+        NotifyProgram();
+      }
+      break;
+    case KeyMeaning::OpenSetup:
+      if (!e.repeat) ChooseSetupFile(w);
+      break;
     case KeyMeaning::Bytes: {
       std::lock_guard lock(shared.mutex);
       shared.keys.insert(shared.keys.end(), t.bytes, t.bytes + t.count);
@@ -474,6 +528,12 @@ void HandleEvent(Window& w, const SDL_Event& e, bool& redraw) {
       break;
     case SDL_TEXTINPUT:
       HandleTextInput(e.text);
+      break;
+    case SDL_DROPFILE:
+      if (e.drop.file != nullptr) {
+        RequestOpen(e.drop.file);
+        SDL_free(e.drop.file);
+      }
       break;
     default:
       break;
@@ -599,7 +659,8 @@ void WindowThreadMain() {
       while (SDL_PollEvent(&e)) HandleEvent(w, e, redraw);
     }
 
-    bool newFrame = false, cursorNew = false, cursorVisible = false, stop = false;
+    bool newFrame = false, cursorNew = false, cursorVisible = false, stop = false, noticeNew = false;
+    std::string notice;
     {
       std::lock_guard lock(shared.mutex);
       if (shared.frameNew) {
@@ -610,6 +671,11 @@ void WindowThreadMain() {
       cursorNew = shared.cursorNew;
       cursorVisible = shared.cursorVisible;
       shared.cursorNew = false;
+      if (shared.noticeNew) {
+        notice = shared.notice;
+        shared.noticeNew = false;
+        noticeNew = true;
+      }
       stop = shared.stop;
       pending = shared.framePending;
       if (pending && SDL_GetTicks64() >= due) {
@@ -621,6 +687,7 @@ void WindowThreadMain() {
     }
     if (stop) break;
     if (cursorNew) SDL_ShowCursor(cursorVisible ? SDL_ENABLE : SDL_DISABLE);
+    if (noticeNew) SetNotice(w, notice);
     if (newFrame) UploadFrame(w);
     if (newFrame || redraw) {
       const Uint64 start = SDL_GetPerformanceCounter();
@@ -667,11 +734,13 @@ void Service() {
   attention.store(false, std::memory_order_relaxed);
   bool closed = false, handed = false;
   std::vector<uint8_t> keys;
+  std::vector<FileRequest> requests;
   bool breakKey = false;
   {
     std::lock_guard lock(shared.mutex);
     closed = shared.closed;
     keys.swap(shared.keys);
+    requests.swap(shared.requests);
     breakKey = shared.breakKey;
     shared.breakKey = false;
     if (frameDue.load(std::memory_order_relaxed) && ScreenGeneration != handedGeneration) {
@@ -680,6 +749,7 @@ void Service() {
     }
   }
   for (uint8_t b : keys) KeyBufferPush(b);
+  for (FileRequest& r : requests) fileRequests.push_back(std::move(r));
   if (breakKey) SignalBreak();
   if (handed) WakeWindowThread();
   if (closed) EndByWindowClose();
@@ -687,6 +757,39 @@ void Service() {
 
 void ServiceIfAsked() {
   if (attention.load(std::memory_order_relaxed)) Service();
+}
+
+// Shows a message in the window's title and on standard error.
+void Notify(const std::string& message) {
+  std::fprintf(stderr, "fieldlines: %s\n", message.c_str());
+  std::lock_guard lock(shared.mutex);
+  shared.notice = message;
+  shared.noticeNew = true;
+  WakeWindowThread();
+}
+
+// Runs the file requests taken in so far. Only where the program waits for input
+// (never inside a drawing), so that an opened setup unwinds a program at rest.
+void RunFileRequests() {
+  while (!fileRequests.empty() && !ending) {
+    const FileRequest request = std::move(fileRequests.front());
+    fileRequests.pop_front();
+    std::string message;
+    if (request.what == KeyMeaning::SaveSetup) {
+      SaveSetupToDocuments(message);
+    } else if (request.what == KeyMeaning::SavePicture) {
+      SavePictureToPictures(message);
+    } else {
+      try {
+        std::string error;
+        if (!OpenSetup(request.path, error)) message = "Не открыто: " + error;
+      } catch (const ProgramRestart&) {
+        Notify("Открыто: " + request.path);
+        throw;
+      }
+    }
+    Notify(message);
+  }
 }
 
 // Before the program sleeps: the screen as it is now goes to the window at once.
@@ -797,6 +900,7 @@ bool BackendOpenDisplay() {
     shared.ready = shared.failed = shared.closed = shared.stop = false;
     shared.transitions.clear();
     shared.keys.clear();
+    shared.requests.clear();
     shared.breakKey = false;
     shared.buttons = 0;
     shared.frameNew = false;
@@ -849,6 +953,7 @@ void BackendScreenChanged() {
 MouseSample BackendReadMouse() {
   if (!displayOpen) return MouseSample{0, 0, 0};
   ServiceIfAsked();
+  RunFileRequests();
   // Nothing new since the last sample: sleep until the next input event instead of
   // spinning, the picture handed over first. A button change that came and went
   // meanwhile is queued, so a tap is still seen. Only a loop that samples back to
@@ -860,7 +965,10 @@ MouseSample BackendReadMouse() {
     idle = shared.transitions.empty() && shared.inputSerial == lastSampledSerial;
   }
   if (idle) {
-    WaitUntil(std::nullopt, [] { return shared.inputSerial != lastSampledSerial || !shared.transitions.empty(); });
+    WaitUntil(std::nullopt, [] {
+      return shared.inputSerial != lastSampledSerial || !shared.transitions.empty() || FileRequestWaiting();
+    });
+    RunFileRequests();
   }
   MouseSample sample{};
   {
@@ -896,9 +1004,11 @@ void BackendWaitForKey() {
     return;
   }
   Service();
+  RunFileRequests();
   while (KeyBufferEmpty() && !BreakPending()) {
-    WaitUntil(std::nullopt, [] { return !shared.keys.empty() || shared.breakKey; });
+    WaitUntil(std::nullopt, [] { return !shared.keys.empty() || shared.breakKey || FileRequestWaiting(); });
     Service();
+    RunFileRequests();
   }
 }
 
@@ -916,7 +1026,11 @@ void BackendDelay(int ms) {
     std::this_thread::sleep_until(deadline);
     return;
   }
-  while (Clock::now() < deadline) WaitUntil(deadline, [] { return false; });
+  while (Clock::now() < deadline) {
+    WaitUntil(deadline, [] { return FileRequestWaiting(); });
+    Service();
+    RunFileRequests();
+  }
 }
 
 void BackendHintChanged(Hint hint) {
@@ -939,6 +1053,7 @@ const Backend WindowBackend = {
 
 void SdlBackendShutdown() {
   ending = true;
+  StopFileChooser();
   BackendCloseDisplay();
   if (speaker.device != 0) {
     SDL_CloseAudioDevice(speaker.device);

@@ -30,8 +30,10 @@ void SharpScaleFactors(const PictureRect& rect, int maxTexture, int& kx, int& ky
 void DrawableToScreen(const PictureRect& rect, double px, double py, int& sx, int& sy);
 
 // What a key press means: text (its characters come as text input), bytes for the
-// keyboard buffer, the break, or the window's full-screen key.
-enum class KeyMeaning { Text, Bytes, Break, FullScreen };
+// keyboard buffer, the break, or one of the window's own keys, which the program
+// never sees: full screen (F11, Alt+Enter), save the setup (F12), save the picture
+// (Shift+F12), open a setup (Ctrl+F12).
+enum class KeyMeaning { Text, Bytes, Break, FullScreen, SaveSetup, SavePicture, OpenSetup };
 struct KeyTranslation {
   KeyMeaning meaning;
   uint8_t bytes[2];

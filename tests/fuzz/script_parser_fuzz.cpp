@@ -50,6 +50,8 @@ void CheckEvent(const ScriptEvent& event, int lines) {
     case ScriptEvent::BreakLine:
       break;
     case ScriptEvent::SnapshotLine:
+    case ScriptEvent::SaveSetupLine:
+    case ScriptEvent::OpenSetupLine:
       Check(!event.path.empty());
       Check(event.path.find_first_of(" \t\n") == std::string::npos);
       break;

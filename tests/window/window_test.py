@@ -87,10 +87,11 @@ def program_environment(display=None):
 class Session:
     """fieldlines running on its own Xvfb."""
 
-    def __init__(self, binary, arguments=(), width=1600, height=1200, audio="dummy", layout=None):
+    def __init__(self, binary, arguments=(), width=1600, height=1200, audio="dummy", layout=None, env=None):
         self.x = Xvfb(width, height)
         self.env = program_environment(self.x.display)
         self.env["SDL_AUDIODRIVER"] = audio
+        self.env.update(env or {})
         if layout is not None:
             # The keyboard's own layout, so that its letters are typed as a student
             # types them (not by keys remapped for the moment of each press).
@@ -430,6 +431,122 @@ def case_command_line(binary):
     check(BGI_ERROR not in result.stdout.decode(), "the program ran with an impossible password")
 
 
+def glyph_at(session, image, c, r, colour):
+    """A charge's disc on node (c, r), beside its sign."""
+    return near(session.pixel(image, 20 * c + 6, 18 * r), colour)
+
+
+def window_title(session):
+    """The title as the window last set it (WM_NAME: SDL updates _NET_WM_NAME only once)."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_char_p)]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    dpy = x11.XOpenDisplay(session.x.display.encode())
+    check(dpy, "cannot open " + session.x.display)
+    name = ctypes.c_char_p()
+    x11.XFetchName(dpy, int(session.window, 0), ctypes.byref(name))
+    title = (name.value or b"").decode(errors="replace")
+    x11.XCloseDisplay(dpy)
+    return title
+
+
+def wait_for_title(session, text, timeout=10):
+    deadline = time.time() + timeout
+    while text not in window_title(session):
+        check(time.time() < deadline, f"the title does not say {text!r}: {window_title(session)}")
+        time.sleep(0.1)
+
+
+def wait_for_files(folder, pattern, count, timeout=15):
+    deadline = time.time() + timeout
+    while True:
+        names = sorted(n for n in os.listdir(folder) if re.fullmatch(pattern, n))
+        if len(names) >= count:
+            return names
+        check(time.time() < deadline, f"{count} files {pattern} in {folder}: only {names}")
+        time.sleep(0.1)
+
+
+def case_teacher_files(binary):
+    """--load, F12 (setup), Shift+F12 (picture) and Ctrl+F12 (open through the
+    desktop's chooser, here a stand-in for zenity) in a home of its own."""
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "examples")
+    with tempfile.TemporaryDirectory() as home:
+        for folder in ("Documents", "Pictures", "bin"):
+            os.makedirs(os.path.join(home, folder))
+        answer = os.path.join(home, "answer")
+        zenity = os.path.join(home, "bin", "zenity")
+        with open(zenity, "w") as f:
+            f.write(f"#!/bin/sh\ncat '{answer}'\n")
+        os.chmod(zenity, 0o755)
+        env = {"HOME": home, "PATH": os.path.join(home, "bin") + ":" + os.environ.get("PATH", "/usr/bin:/bin")}
+        env.pop("XDG_CONFIG_HOME", None)
+        s = Session(binary, ["--load", os.path.join(source, "dipole.fieldlines"), "secret"], env=env)
+        s.env.pop("XDG_CONFIG_HOME", None)
+        try:
+            enter_editor(s)
+            s.wait_for("the dipole", lambda im: glyph_at(s, im, 11, 10, LIGHT_RED) and glyph_at(s, im, 21, 10, LIGHT_BLUE))
+            documents, pictures = os.path.join(home, "Documents"), os.path.join(home, "Pictures")
+
+            # F12 twice: two files, the first never overwritten.
+            s.key("F12")
+            first = wait_for_files(documents, r"fieldlines-\d{4}-\d\d-\d\d-\d{6}(-\d+)?\.fieldlines", 1)[0]
+            with open(os.path.join(documents, first)) as f:
+                text = f.read()
+            check("charge 11 10 +2\ncharge 21 10 -2\n" in text, "the saved setup: " + text)
+            wait_for_title(s, "Сохранено: " + os.path.join(documents, first))
+            place_charge(s, 5, 5)
+            s.wait_for("the new charge", lambda im: plus_one_at(s, im, 5, 5))
+            s.key("F12")
+            names = wait_for_files(documents, r".*\.fieldlines", 2)
+            with open(os.path.join(documents, first)) as f:
+                check(f.read() == text, "the first save was overwritten")
+            with open(os.path.join(documents, [n for n in names if n != first][0])) as f:
+                check(f.read().endswith("charge 5 5 +1\n"), "the second save lacks the new charge")
+
+            # Shift+F12: the picture in its four forms.
+            s.key("shift+F12")
+            files = wait_for_files(pictures, r"fieldlines-.*", 4)
+            stem = [n for n in files if n.endswith(".svg")][0][:-len(".svg")]
+            for ending, head in ((".png", b"\x89PNG"), ("-slide.png", b"\x89PNG"), (".svg", b"<?xml"), (".pdf", b"%PDF")):
+                with open(os.path.join(pictures, stem + ending), "rb") as f:
+                    data = f.read()
+                check(data.startswith(head), f"{stem + ending} starts with {data[:8]!r}")
+                if ending.endswith(".png"):
+                    size = int.from_bytes(data[16:20], "big"), int.from_bytes(data[20:24], "big")
+                    check(size == ((640, 350) if ending == ".png" else (1920, 1440)), f"{ending} is {size}")
+
+            # Ctrl+F12 from the open menu: the chosen setup restarts the program at the editor.
+            with open(answer, "w") as f:
+                f.write(os.path.join(source, "quadrupole.fieldlines") + "\n")
+            open_menu(s)
+            s.key("ctrl+F12")
+            s.wait_for("the quadrupole", lambda im: editor_shown(s, im) and not menu_shown(s, im)
+                       and glyph_at(s, im, 12, 6, LIGHT_RED) and glyph_at(s, im, 20, 6, LIGHT_BLUE)
+                       and not glyph_at(s, im, 11, 10, LIGHT_RED))
+            wait_for_title(s, "Открыто: " + os.path.join(source, "quadrupole.fieldlines"))
+
+            # A bad file: a message, and the editor goes on as before.
+            bad = os.path.join(home, "bad.fieldlines")
+            with open(bad, "w") as f:
+                f.write("fieldlines-setup 1\ncharge 40 9 1\n")
+            with open(answer, "w") as f:
+                f.write(bad + "\n")
+            s.key("ctrl+F12")
+            wait_for_title(s, f"Не открыто: {bad}:2: column 40 out of range 2..30")
+            image = s.screenshot()
+            check(glyph_at(s, image, 12, 6, LIGHT_RED), "the bad file changed the picture")
+
+            # The password stayed: field lines still ask for it.
+            open_menu(s)
+            pick_menu_item(s, 2)
+            s.wait_for("the password prompt", lambda im: prompt_shown(s, im))
+        finally:
+            s.close()
+
+
 def enter_field_line_mode(s, password):
     enter_editor(s)
     place_charge(s, 16, 6)
@@ -515,7 +632,9 @@ def case_install(build_dir):
                                 capture_output=True, text=True, timeout=120)
         check(result.returncode == 0, "cmake --install failed: " + result.stderr)
         wanted = ["bin/fieldlines", f"share/applications/{APP_ID}.desktop", f"share/metainfo/{APP_ID}.metainfo.xml",
-                  f"share/icons/hicolor/scalable/apps/{APP_ID}.svg"]
+                  f"share/icons/hicolor/scalable/apps/{APP_ID}.svg", f"share/mime/packages/{APP_ID}.xml"]
+        wanted += [f"share/fieldlines/examples/{name}.fieldlines"
+                   for name in ("dipole", "like_charges", "quadrupole", "capacitor")]
         wanted += [f"share/icons/hicolor/{n}x{n}/apps/{APP_ID}.png" for n in (16, 32, 48, 64, 128, 256)]
         for path in wanted:
             check(os.path.isfile(os.path.join(prefix, path)), "not installed: " + path)
@@ -679,6 +798,19 @@ def case_validate_data(source_dir):
         result = subprocess.run(command, capture_output=True, text=True, timeout=60)
         log(result.stdout + result.stderr)
         check(result.returncode == 0, " ".join(command) + " failed")
+    # The setup files' type: shared-mime-info reads it and knows the ending and the content.
+    with tempfile.TemporaryDirectory() as mime:
+        os.makedirs(os.path.join(mime, "packages"))
+        shutil.copy(os.path.join(data, APP_ID + ".mime.xml"), os.path.join(mime, "packages", APP_ID + ".xml"))
+        result = subprocess.run(["update-mime-database", "-V", mime], capture_output=True, text=True, timeout=60)
+        check(result.returncode == 0 and "error" not in result.stderr.lower(), "update-mime-database: " + result.stderr)
+        with open(os.path.join(mime, "globs2")) as f:
+            check("application/x-fieldlines-setup:*.fieldlines" in f.read(), "no glob for *.fieldlines")
+        with open(os.path.join(mime, "magic"), "rb") as f:
+            check(b"fieldlines-setup " in f.read(), "no magic for setup files")
+    with open(os.path.join(data, APP_ID + ".desktop")) as f:
+        desktop = f.read()
+    check("MimeType=application/x-fieldlines-setup;" in desktop and "%f" in desktop, "the desktop file opens no setups")
 
 
 CASES = {
@@ -693,6 +825,7 @@ CASES = {
     "release_outside": case_release_outside,
     "siren_sound": case_siren_sound,
     "break_key": case_break_key,
+    "teacher_files": case_teacher_files,
 }
 NO_X_CASES = {
     "no_display": case_no_display,
