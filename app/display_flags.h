@@ -3,3 +3,6 @@
 
 extern bool FieldLinesShown;
 extern bool EquipotentialsShown;
+
+// Neither kind shown: the screen holds no picture of lines (the start, the editor).
+void ResetDisplayFlags();

@@ -1,8 +1,9 @@
 // The two drawing modes: field lines and equipotential lines through clicked points.
+#include "app/drawing_modes.h"
+
 #include "app/display_flags.h"
-#include "app/main_menu.h"
+#include "app/mode_header.h"
 #include "app/password_prompt.h"
-#include "app/screen_furniture.h"
 #include "charges/charge_glyph.h"
 #include "charges/charge_table.h"
 #include "field/field_line_fan.h"

@@ -1,9 +1,12 @@
 // The main routine and the main menu.
+#include "app/main_menu.h"
+
 #include <cstdint>
 
-#include "app/main_menu.h"
 #include "app/display_flags.h"
-#include "app/screen_furniture.h"
+#include "app/drawing_modes.h"
+#include "app/mode_header.h"
+#include "app/title_screen.h"
 #include "charges/editor.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -11,6 +14,7 @@
 #include "platform/mouse.h"
 #include "platform/saved_rect.h"
 #include "platform/setup_actions.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -25,8 +29,7 @@ void ResumeAfterOpen() {
 
 void EditCharges() {
   // The editor wipes the screen, so no picture of lines is shown any more.
-  FieldLinesShown = false;
-  EquipotentialsShown = false;
+  ResetDisplayFlags();
   RunEditor([] { DrawModeHeader(1); });
 }
 

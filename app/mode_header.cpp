@@ -1,10 +1,13 @@
 // The mode header: the title bar with the mode's name and the menu button.
+#include "app/mode_header.h"
+
 #include <cstdint>
 #include <string>
 
-#include "app/screen_furniture.h"
+#include "app/title_screen.h"
 #include "platform/graphics.h"
-#include "platform/texts.h"
+#include "platform/text.h"
+#include "platform/texts_table.h"
 
 void DrawModeHeader(int mode) {
   FillModeNames();

@@ -8,7 +8,8 @@
 #include "platform/hint.h"
 #include "platform/mouse.h"
 #include "platform/saved_rect.h"
-#include "platform/texts.h"
+#include "platform/text.h"
+#include "platform/texts_table.h"
 
 namespace {
 

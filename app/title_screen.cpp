@@ -1,21 +1,23 @@
 // Start-up: the graphics mode, the mode names and the title screen with its credits.
+#include "app/title_screen.h"
+
 #include <cstdint>
 #include <string>
 
-#include "app/screen_furniture.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/hint.h"
 #include "platform/mouse.h"
-#include "platform/texts.h"
+#include "platform/text.h"
+#include "platform/texts_table.h"
 
 std::string ModeNames[5];
+
+namespace {
 
 // The graphics driver and mode handed to InitGraph (which may write them back).
 int16_t GraphDriver = 0;
 int16_t GraphMode = 0;
-
-namespace {
 
 // The title, over two lines, and the credits inside the frame.
 const TextId TitleLines[2] = {TextId::TitleLine1, TextId::TitleLine2};

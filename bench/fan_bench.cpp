@@ -11,7 +11,7 @@
 #include "field/trace_threads.h"
 #include "platform/call_log.h"
 #include "platform/graphics.h"
-#include "platform/headless/headless.h"
+#include "platform/headless/backend.h"
 #include "platform/mouse.h"
 
 namespace {

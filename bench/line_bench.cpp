@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "platform/graphics.h"
-#include "platform/headless/headless.h"
+#include "platform/headless/backend.h"
+#include "platform/text.h"
 
 namespace {
 

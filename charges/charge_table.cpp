@@ -1,5 +1,7 @@
 #include "charges/charge_table.h"
 
+#include "platform/assertion.h"
+
 ChargeTableRecord ChargeTable;
 int16_t ChargeCount = 0;
 
@@ -20,6 +22,7 @@ int AddCharge(int column, int row, int q) {
 }
 
 void RemoveCharge(int i) {
+  FIELDLINES_ASSERT(i >= 1 && i <= ChargeCount);
   for (int j = i + 1; j <= ChargeCount; ++j) {
     ChargeTable.X[j - 1] = ChargeTable.X[j];
     ChargeTable.Y[j - 1] = ChargeTable.Y[j];

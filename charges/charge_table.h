@@ -26,7 +26,7 @@ extern int16_t ChargeCount;
 int FindCharge(int column, int row);
 // Appends a charge and returns its index, or 0 when the table is full.
 int AddCharge(int column, int row, int q);
-// Removes entry i, moving the later entries one place down.
+// Removes entry i (1..ChargeCount), moving the later entries one place down.
 void RemoveCharge(int i);
 // Empties the table, for tests.
 void ResetChargeTable();

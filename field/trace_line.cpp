@@ -12,7 +12,6 @@
 #include "platform/graphics.h"
 
 Real6 StepLength;
-bool TraceEndsOnExactReturn = true;
 
 Real6 Distance(Real6 x1, Real6 y1, Real6 x2, Real6 y2) {
   const Extended dx = Extended(x2) - Extended(x1);

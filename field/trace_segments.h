@@ -11,15 +11,17 @@
 #include "field/trace_step.h"
 #include "platform/real6.h"
 
-// Whether an equipotential trace ends as soon as its point comes back exactly to a
-// point it held before with its closure test running; for tests only.
-extern bool TraceEndsOnExactReturn;
+// What an equipotential trace does when its point comes back exactly to a point it
+// held before with its closure test running: the program ends it there (it would
+// repeat the same segments up to the step limit); Traced, for tests only, goes on,
+// to show that the picture is the same.
+enum class ExactReturn : uint8_t { Ends, Traced };
 
 // Traces from (x, y) as TraceLine does, reading the step from h at every step and
 // handing every segment to draw(x1, y1, x2, y2).
 template <typename Draw>
 void TraceSegments(const TraceCharges& charges, Real6 start_x, Real6 start_y, TraceKind kind, const Real6& h,
-                   Draw&& draw) {
+                   Draw&& draw, ExactReturn exactReturn = ExactReturn::Ends) {
   int16_t stepCount = 0;
   double x = start_x.AsDouble();
   double y = start_y.AsDouble();
@@ -55,7 +57,7 @@ void TraceSegments(const TraceCharges& charges, Real6 start_x, Real6 start_y, Tr
         ++stepCount;
       } else {
         if (std::abs(startX - qx) < ClosureTolerance && std::abs(startY - qy) < ClosureTolerance) return;
-        if (TraceEndsOnExactReturn) {
+        if (exactReturn == ExactReturn::Ends) {
           if (holding && x == heldX && y == heldY) return;
           if (watched == span) {
             holding = false;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/texts.h"
+#include "platform/texts_table.h"
 
 // Converts host arguments (UTF-8) into the program's arguments. On a character that
 // code page 866 cannot hold, or on malformed UTF-8, gives false and a message

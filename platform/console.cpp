@@ -14,34 +14,38 @@
 
 namespace {
 
-std::deque<uint8_t> keyBuffer;
-bool breakPending = false;
-std::vector<std::string> commandLine;
-long heapLimit = -1;
-long heapUsed = 0;
-std::string textScreen;
-
 // The longest argument the program sees.
 constexpr size_t MaxArgumentLength = 255;
 
 // The console's text cursor, in 8 x 14 character cells of the 80 x 25 text screen.
 constexpr int TextColumns = 80;
 constexpr int TextRows = 25;
-int cursorColumn = 0;
-int cursorRow = 0;
-// The cells echoed by the running ReadLine, so that Backspace can take them back.
-std::vector<std::pair<int, int>> echoedCells;
+
+// Everything the console keeps between calls; ResetConsole starts it afresh.
+struct ConsoleState {
+  std::deque<uint8_t> keyBuffer;
+  bool breakPending = false;
+  std::vector<std::string> commandLine;
+  long heapLimit = -1;
+  long heapUsed = 0;
+  std::string textScreen;
+  int cursorColumn = 0;
+  int cursorRow = 0;
+  // The cells echoed by the running ReadLine, so that Backspace can take them back.
+  std::vector<std::pair<int, int>> echoedCells;
+};
+ConsoleState console;
 
 void ConsoleEchoHome() {
-  cursorColumn = 0;
-  cursorRow = 0;
-  echoedCells.clear();
+  console.cursorColumn = 0;
+  console.cursorRow = 0;
+  console.echoedCells.clear();
 }
 
 void ConsoleEchoNewLine() {
-  cursorColumn = 0;
-  if (cursorRow < TextRows - 1) ++cursorRow;
-  echoedCells.clear();
+  console.cursorColumn = 0;
+  if (console.cursorRow < TextRows - 1) ++console.cursorRow;
+  console.echoedCells.clear();
 }
 
 // The console's text colour: light grey.
@@ -56,34 +60,34 @@ void DrawCell(int column, int row, uint8_t byte) {
 }
 
 void ConsoleEchoChar(uint8_t byte) {
-  DrawCell(cursorColumn, cursorRow, byte);
-  echoedCells.emplace_back(cursorColumn, cursorRow);
-  if (++cursorColumn == TextColumns) {
-    cursorColumn = 0;
-    if (cursorRow < TextRows - 1) ++cursorRow;
+  DrawCell(console.cursorColumn, console.cursorRow, byte);
+  console.echoedCells.emplace_back(console.cursorColumn, console.cursorRow);
+  if (++console.cursorColumn == TextColumns) {
+    console.cursorColumn = 0;
+    if (console.cursorRow < TextRows - 1) ++console.cursorRow;
   }
 }
 
 void ConsoleEchoBackspace() {
-  if (echoedCells.empty()) return;
-  cursorColumn = echoedCells.back().first;
-  cursorRow = echoedCells.back().second;
-  echoedCells.pop_back();
-  DrawCell(cursorColumn, cursorRow, ' ');
+  if (console.echoedCells.empty()) return;
+  console.cursorColumn = console.echoedCells.back().first;
+  console.cursorRow = console.echoedCells.back().second;
+  console.echoedCells.pop_back();
+  DrawCell(console.cursorColumn, console.cursorRow, ' ');
 }
 
 // Takes the next byte of the keyboard, waiting for one; a pending break ends the
 // program as the keyboard services do on Ctrl-Break.
 uint8_t NextKeyByte() {
-  while (keyBuffer.empty() && !breakPending) InstalledBackend().waitForKey();
-  if (breakPending) {
-    breakPending = false;
-    keyBuffer.clear();
+  while (console.keyBuffer.empty() && !console.breakPending) InstalledBackend().waitForKey();
+  if (console.breakPending) {
+    console.breakPending = false;
+    console.keyBuffer.clear();
     WriteText("^C\n");
     EndProgram(255);
   }
-  const uint8_t byte = keyBuffer.front();
-  keyBuffer.pop_front();
+  const uint8_t byte = console.keyBuffer.front();
+  console.keyBuffer.pop_front();
   return byte;
 }
 
@@ -135,26 +139,26 @@ void ClearText() {
   ConsoleEchoHome();
 }
 
-int ParamCount() { return static_cast<int>(commandLine.size()); }
+int ParamCount() { return static_cast<int>(console.commandLine.size()); }
 
 std::string ParamStr(int i) {
   if (i < 1 || i > ParamCount()) return {};
-  return commandLine[static_cast<size_t>(i - 1)].substr(0, MaxArgumentLength);
+  return console.commandLine[static_cast<size_t>(i - 1)].substr(0, MaxArgumentLength);
 }
 
 void* GetMem(uint16_t size) {
-  if (heapLimit >= 0 && heapUsed + size > heapLimit) RunError(203);
+  if (console.heapLimit >= 0 && console.heapUsed + size > console.heapLimit) RunError(203);
   void* block = std::malloc(size == 0 ? 1 : size);
   if (block == nullptr) RunError(203);
-  heapUsed += size;
+  console.heapUsed += size;
   return block;
 }
 
 void FreeMem(void* block, uint16_t size) {
   if (block == nullptr) return;
   std::free(block);
-  heapUsed -= size;
-  if (heapUsed < 0) heapUsed = 0;
+  console.heapUsed -= size;
+  if (console.heapUsed < 0) console.heapUsed = 0;
 }
 
 void EndProgram(int code) {
@@ -173,39 +177,31 @@ void RunError(int code) {
   EndProgram(code);
 }
 
-void SetCommandLine(const std::vector<std::string>& arguments) { commandLine = arguments; }
+void SetCommandLine(const std::vector<std::string>& arguments) { console.commandLine = arguments; }
 
-void KeyBufferPush(uint8_t byte) { keyBuffer.push_back(byte); }
+void KeyBufferPush(uint8_t byte) { console.keyBuffer.push_back(byte); }
 
 void KeyBufferPushExtended(uint8_t scanCode) {
-  keyBuffer.push_back(0);
-  keyBuffer.push_back(scanCode);
+  console.keyBuffer.push_back(0);
+  console.keyBuffer.push_back(scanCode);
 }
 
-bool KeyBufferEmpty() { return keyBuffer.empty(); }
+bool KeyBufferEmpty() { return console.keyBuffer.empty(); }
 
-void SignalBreak() { breakPending = true; }
+void SignalBreak() { console.breakPending = true; }
 
-bool BreakPending() { return breakPending; }
+bool BreakPending() { return console.breakPending; }
 
-void SetHeapLimit(long bytes) { heapLimit = bytes; }
+void SetHeapLimit(long bytes) { console.heapLimit = bytes; }
 
-long HeapInUse() { return heapUsed; }
+long HeapInUse() { return console.heapUsed; }
 
-void ResetConsole() {
-  keyBuffer.clear();
-  breakPending = false;
-  commandLine.clear();
-  heapLimit = -1;
-  heapUsed = 0;
-  textScreen.clear();
-  ConsoleEchoHome();
-}
+void ResetConsole() { console = ConsoleState{}; }
 
-const std::string& TextScreenOutput() { return textScreen; }
+const std::string& TextScreenOutput() { return console.textScreen; }
 
 void WriteText(const std::string& text) {
-  textScreen += text;
+  console.textScreen += text;
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
 }

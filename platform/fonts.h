@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 extern const uint8_t Font8x8[256][8];
 extern const uint8_t Font8x14[256][14];
@@ -25,18 +24,3 @@ struct StrokeFontData {
 
 extern const StrokeFontData TriplexData;
 extern const StrokeFontData SmallData;
-
-// Pixels per font unit of a stroke font at a character size: numerator / denominator.
-struct StrokeScale {
-  int numerator, denominator;
-};
-StrokeScale StrokeFontScale(uint16_t font, uint16_t size);
-
-// Width and height in pixels of text in the current font, size and direction.
-int TextWidth(const std::string& text);
-int TextHeight(const std::string& text);
-
-// Whether a stroke font (TriplexFont, SmallFont) can be loaded; for tests of the
-// fallback to DefaultFont. InitGraph and ResetGraphics make both loadable again.
-void SetStrokeFontAvailable(uint16_t font, bool available);
-bool StrokeFontAvailable(uint16_t font);

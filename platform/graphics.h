@@ -1,5 +1,6 @@
 // Graphics services over the 640 x 350, 16-colour screen, with the drawing state
-// (colour, fill, text style, justification) that each operation reads.
+// (colour, fill, text style, justification) that each operation reads; the text
+// services are in platform/text.h.
 #pragma once
 
 #include <cstdint>
@@ -43,12 +44,6 @@ void Line(int x1, int y1, int x2, int y2);
 // Draws a filled, outlined pie slice; 0..360 is a disc whose vertical radius is
 // radius x aspect / 10000.
 void PieSlice(int x, int y, int startAngle, int endAngle, int radius);
-// Selects font, direction and character size for OutTextXY.
-void SetTextStyle(uint16_t font, uint16_t direction, uint16_t size);
-// Selects how OutTextXY places text around its point.
-void SetTextJustify(uint16_t horizontal, uint16_t vertical);
-// Draws code page 866 text in the current colour, font, size and justification.
-void OutTextXY(int x, int y, const std::string& text);
 // Bytes that GetImage needs for the rectangle.
 uint16_t ImageSize(int x1, int y1, int x2, int y2);
 // Copies the rectangle, both corners included, into block.

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/texts.h"
+#include "platform/texts_table.h"
 
 enum class Hint : uint8_t {
   None,            // before the title screen and after the end

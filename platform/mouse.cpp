@@ -3,6 +3,7 @@
 // live here, the same for every backend.
 #include "platform/mouse.h"
 
+#include "platform/assertion.h"
 #include "platform/backend.h"
 #include "platform/call_log.h"
 
@@ -24,6 +25,7 @@ void MouseReset() {
 void MouseShow() {
   LogCall("MouseShow");
   if (hideCount > 0) --hideCount;
+  FIELDLINES_ASSERT(hideCount >= 0);
   InstalledBackend().setCursorVisible(hideCount == 0);
 }
 

@@ -6,7 +6,7 @@
 
 #include "platform/hint.h"
 #include "platform/screen.h"
-#include "platform/texts.h"
+#include "platform/texts_table.h"
 
 namespace {
 

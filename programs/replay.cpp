@@ -25,12 +25,13 @@
 
 #include "app/main_menu.h"
 #include "charges/setup_file.h"
+#include "platform/assertion.h"
 #include "platform/call_log.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
-#include "platform/headless/headless.h"
+#include "platform/headless/backend.h"
 #include "platform/headless/session.h"
-#include "platform/texts.h"
+#include "platform/texts_table.h"
 #include "platform/whole_file.h"
 #include "platform/picture_record.h"
 #include "platform/setup_actions.h"
@@ -167,6 +168,9 @@ int ReplayMain(int argc, char** argv) {
   PutSetupInChargeTable(setup);
   if (!svgPath.empty()) PictureRecordStart();
   SetHeapLimit(heapLimit);
+  // The runner is how the tests and the soak run the program: it checks what the
+  // code takes for granted.
+  SetAssertionsActive(true);
   InterfaceLanguage = language;
   const int status = RunRecorded(Program, RunProgram, snapshotPath);
   if (!svgPath.empty()) {

@@ -12,7 +12,7 @@
 #include "platform/picture_record.h"
 #include "platform/setup_actions.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/texts.h"
+#include "platform/texts_table.h"
 
 #ifndef FIELDLINES_VERSION
 #define FIELDLINES_VERSION "0"

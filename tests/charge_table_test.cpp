@@ -57,4 +57,12 @@ TEST_F(ChargeTableTest, RemovalKeepsTheOrderOfTheRest) {
   EXPECT_EQ(ChargeTable.X[1], 3);
 }
 
+TEST_F(ChargeTableTest, AnIndexOutsideTheTableIsAProgrammerError) {
+  AddCharge(2, 2, 1);
+  for (int i : {0, 2, -1}) {
+    EXPECT_DEATH(RemoveCharge(i), "assertion failed: i >= 1 && i <= ChargeCount") << i;
+  }
+  EXPECT_EQ(ChargeCount, 1);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
+#include "platform/text.h"
 #include "tests/platform_fixture.h"
 #include "tests/runtime_error_text.h"
 

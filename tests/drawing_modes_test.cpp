@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "app/drawing_modes.h"
 #include "app/main_menu.h"
 #include "charges/charge_table.h"
 #include "field/trace_line.h"
 #include "platform/real6.h"
+#include "platform/text.h"
 #include "tests/app_session.h"
 
 using namespace session;

@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "platform/headless/headless.h"
+#include "platform/headless/backend.h"
 #include "platform/mouse.h"
 #include "tests/field_test_support.h"
 

@@ -14,7 +14,7 @@
 #include "platform/cp866.h"
 #include "platform/hint.h"
 #include "platform/readout.h"
-#include "platform/texts.h"
+#include "platform/texts_table.h"
 #include "tests/platform_fixture.h"
 
 namespace {

@@ -29,12 +29,10 @@ class FieldTest : public GraphicsPlatformTest {
     ResetChargeTable();
     StepLength = 0.1L;
     TraceThreads = 0;
-    TraceEndsOnExactReturn = true;
   }
   void TearDown() override {
     ResetChargeTable();
     TraceThreads = 0;
-    TraceEndsOnExactReturn = true;
     StepLength = 0.0L;
     GraphicsPlatformTest::TearDown();
   }

@@ -14,10 +14,11 @@
 #include "platform/call_log.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "platform/headless/headless.h"
+#include "platform/headless/backend.h"
 #include "platform/png_snapshot.h"
 #include "platform/saved_rect.h"
 #include "platform/screen.h"
+#include "platform/text.h"
 #include "tests/platform_fixture.h"
 #include "tests/replay_harness.h"
 
@@ -396,6 +397,14 @@ TEST_F(GraphicsTest, TheSavedRectangleIsRestoredAndItsBlockReleased) {
     RestoreRect(201, 132);
   }
   EXPECT_EQ(Copy(), before);
+}
+
+TEST_F(GraphicsTest, TheSavedRectangleIsGivenBackOnceAndSavedOnceAtATime) {
+  EXPECT_DEATH(RestoreRect(201, 132), "assertion failed: SavedRect.block != nullptr");
+  SaveRect(201, 132, 454, 217);
+  EXPECT_DEATH(SaveRect(150, 165, 505, 200), "assertion failed: SavedRect.block == nullptr");
+  RestoreRect(201, 132);
+  EXPECT_DEATH(RestoreRect(201, 132), "assertion failed: SavedRect.block != nullptr");
 }
 
 TEST_F(GraphicsTest, AnExhaustedHeapAtSaveEndsWithRuntimeError203) {

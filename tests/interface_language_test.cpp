@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/texts.h"
+#include "platform/texts_table.h"
 #include "tests/app_session.h"
 
 namespace {

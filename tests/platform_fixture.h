@@ -9,7 +9,7 @@
 #include "platform/call_log.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "platform/headless/headless.h"
+#include "platform/headless/backend.h"
 #include "platform/mouse.h"
 
 class PlatformTest : public ::testing::Test {

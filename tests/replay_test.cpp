@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 
-#include "platform/headless/headless.h"
+#include "platform/headless/backend.h"
 #include "programs/replay.h"
 #include "tests/replay_harness.h"
 #include "tests/runtime_error_text.h"

@@ -2,7 +2,7 @@
 // with the file and the line.
 #include <gtest/gtest.h>
 
-#include "platform/headless/headless.h"
+#include "platform/headless/backend.h"
 
 namespace {
 

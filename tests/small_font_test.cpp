@@ -14,7 +14,8 @@
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
-#include "platform/texts.h"
+#include "platform/text.h"
+#include "platform/texts_table.h"
 #include "tests/platform_fixture.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
+#include "platform/text.h"
 #include "tests/platform_fixture.h"
 
 namespace {

@@ -212,35 +212,38 @@ TEST_F(TraceLineTest, NeverEndingEquipotentialEndsAndDrawsWhatTheFullLineDraws) 
   const Real6 x = 360.0L / 20, y = 100.0L / 18;
   TraceCharges charges;
   TakeTraceCharges(charges);
-  auto countSegments = [&](Extended step) {
+  auto countSegments = [&](Extended step, ExactReturn exactReturn) {
     const Real6 h = step;
     long n = 0;
-    TraceSegments(charges, x, y, Equipotential, h, [&](int, int, int, int) { ++n; });
+    TraceSegments(charges, x, y, Equipotential, h, [&](int, int, int, int) { ++n; }, exactReturn);
     return n;
   };
-  TraceEndsOnExactReturn = false;
-  EXPECT_EQ(countSegments(0.01L), EquipotentialStepLimit);
-  const long away = countSegments(-0.01L);  // the other way it leaves the area
+  EXPECT_EQ(countSegments(0.01L, ExactReturn::Traced), EquipotentialStepLimit);
+  const long away = countSegments(-0.01L, ExactReturn::Traced);  // the other way it leaves the area
   EXPECT_LT(away, 10000);
-  TraceEndsOnExactReturn = true;
-  const long early = countSegments(0.01L);
+  const long early = countSegments(0.01L, ExactReturn::Ends);
   EXPECT_LT(early, 10000);
-  EXPECT_EQ(countSegments(-0.01L), away);
+  EXPECT_EQ(countSegments(-0.01L, ExactReturn::Ends), away);
 
-  // Ending at the exact return changes no pixel of the picture.
+  // Ending at the exact return changes no pixel of the picture: the program's own
+  // trace against the whole line drawn the same way.
   CallLogStop();
-  auto picture = [&](bool exactReturn) {
-    TraceEndsOnExactReturn = exactReturn;
+  auto picture = [&](bool whole) {
     ClearDevice();
     SetColor(14);
-    StepLength = 0.01L;
-    TraceLine(x, y, Equipotential);
-    StepLength = -0.01L;
-    TraceLine(x, y, Equipotential);
+    for (Extended step : {0.01L, -0.01L}) {
+      StepLength = step;
+      if (whole) {
+        TraceSegments(charges, x, y, Equipotential, StepLength,
+                      [](int x1, int y1, int x2, int y2) { Line(x1, y1, x2, y2); }, ExactReturn::Traced);
+      } else {
+        TraceLine(x, y, Equipotential);
+      }
+    }
     return std::vector<uint8_t>(&Screen[0][0], &Screen[0][0] + ScreenWidth * ScreenHeight);
   };
-  const std::vector<uint8_t> full = picture(false);
-  const std::vector<uint8_t> cut = picture(true);
+  const std::vector<uint8_t> full = picture(true);
+  const std::vector<uint8_t> cut = picture(false);
   EXPECT_GT(std::count(full.begin(), full.end(), 14), 100);
   EXPECT_TRUE(full == cut);
 }

@@ -5,27 +5,32 @@
 
 #include "platform/backend.h"
 #include "platform/console.h"
-#include "platform/headless/headless.h"
+#include "platform/headless/backend.h"
+#include "platform/headless/snapshot.h"
 #include "platform/hint.h"
 #include "platform/setup_actions.h"
 
 namespace {
 
-std::vector<ScriptEvent> script;
-size_t nextEvent = 0;
-bool noGraphics = false;
-bool displayOpen = false;
-bool cursorVisible = false;
-MouseSample pointer{};
-int toneHz = 0;
-long delayTotal = 0;
-std::vector<std::string> hints;
+// Everything the backend keeps between calls; ResetHeadless starts it afresh.
+struct HeadlessState {
+  std::vector<ScriptEvent> script;
+  size_t nextEvent = 0;
+  bool noGraphics = false;
+  bool displayOpen = false;
+  bool cursorVisible = false;
+  MouseSample pointer{};
+  int toneHz = 0;
+  long delayTotal = 0;
+  std::vector<std::string> hints;  // every hint told: its name, a space, its text
+};
+HeadlessState headless;
 
 // Runs one line that is not a mouse line.
 void RunEvent(const ScriptEvent& event) {
   switch (event.kind) {
     case ScriptEvent::MouseLine:
-      pointer = event.sample;
+      headless.pointer = event.sample;
       break;
     case ScriptEvent::KeyLine:
       for (uint8_t byte : event.bytes) KeyBufferPush(byte);
@@ -52,37 +57,37 @@ void RunEvent(const ScriptEvent& event) {
 [[noreturn]] void ScriptUsedUp() { throw ProgramExit{ScriptExhaustedStatus}; }
 
 bool BackendOpenDisplay() {
-  displayOpen = !noGraphics;
-  return displayOpen;
+  headless.displayOpen = !headless.noGraphics;
+  return headless.displayOpen;
 }
 
-void BackendCloseDisplay() { displayOpen = false; }
+void BackendCloseDisplay() { headless.displayOpen = false; }
 
 void BackendScreenChanged() {}
 
 MouseSample BackendReadMouse() {
   for (;;) {
-    if (nextEvent == script.size()) ScriptUsedUp();
-    const ScriptEvent& event = script[nextEvent++];
+    if (headless.nextEvent == headless.script.size()) ScriptUsedUp();
+    const ScriptEvent& event = headless.script[headless.nextEvent++];
     RunEvent(event);
-    if (event.kind == ScriptEvent::MouseLine) return pointer;
+    if (event.kind == ScriptEvent::MouseLine) return headless.pointer;
   }
 }
 
-void BackendSetCursorVisible(bool visible) { cursorVisible = visible; }
+void BackendSetCursorVisible(bool visible) { headless.cursorVisible = visible; }
 
 void BackendWaitForKey() {
   while (KeyBufferEmpty() && !BreakPending()) {
-    if (nextEvent == script.size()) ScriptUsedUp();
-    RunEvent(script[nextEvent++]);
+    if (headless.nextEvent == headless.script.size()) ScriptUsedUp();
+    RunEvent(headless.script[headless.nextEvent++]);
   }
 }
 
-void BackendTone(int hz) { toneHz = hz; }
+void BackendTone(int hz) { headless.toneHz = hz; }
 
-void BackendDelay(int ms) { delayTotal += ms; }
+void BackendDelay(int ms) { headless.delayTotal += ms; }
 
-void BackendHintChanged(Hint hint) { hints.push_back(std::string(HintName(hint)) + " " + HintText(hint)); }
+void BackendHintChanged(Hint hint) { headless.hints.push_back(std::string(HintName(hint)) + " " + HintText(hint)); }
 
 }  // namespace
 
@@ -92,7 +97,7 @@ const Backend HeadlessBackend = {
     BackendHintChanged,
 };
 
-const std::vector<std::string>& HeadlessHints() { return hints; }
+const std::vector<std::string>& HeadlessHints() { return headless.hints; }
 
 bool HeadlessLoadScript(const std::string& text, const std::string& name, std::string& error) {
   std::vector<ScriptEvent> events;
@@ -102,38 +107,30 @@ bool HeadlessLoadScript(const std::string& text, const std::string& name, std::s
 }
 
 void HeadlessSetScript(std::vector<ScriptEvent> events) {
-  script = std::move(events);
-  nextEvent = 0;
+  headless.script = std::move(events);
+  headless.nextEvent = 0;
 }
 
-size_t HeadlessEventsLeft() { return script.size() - nextEvent; }
+size_t HeadlessEventsLeft() { return headless.script.size() - headless.nextEvent; }
 
-void HeadlessSetNoGraphics(bool value) { noGraphics = value; }
+void HeadlessSetNoGraphics(bool value) { headless.noGraphics = value; }
 
 void HeadlessSetPointer(int x, int y, int buttons) {
-  pointer = MouseSample{static_cast<int16_t>(x), static_cast<int16_t>(y),
+  headless.pointer = MouseSample{static_cast<int16_t>(x), static_cast<int16_t>(y),
                         static_cast<int16_t>(buttons)};
 }
 
-MouseSample HeadlessPointer() { return pointer; }
+MouseSample HeadlessPointer() { return headless.pointer; }
 
-bool HeadlessCursorVisible() { return cursorVisible; }
+bool HeadlessCursorVisible() { return headless.cursorVisible; }
 
-int HeadlessToneHz() { return toneHz; }
+int HeadlessToneHz() { return headless.toneHz; }
 
-long HeadlessDelayTotal() { return delayTotal; }
+long HeadlessDelayTotal() { return headless.delayTotal; }
 
-bool HeadlessDisplayOpen() { return displayOpen; }
+bool HeadlessDisplayOpen() { return headless.displayOpen; }
 
 void ResetHeadless() {
   InstallBackend(HeadlessBackend);
-  script.clear();
-  nextEvent = 0;
-  noGraphics = false;
-  displayOpen = false;
-  cursorVisible = false;
-  pointer = MouseSample{};
-  toneHz = 0;
-  delayTotal = 0;
-  hints.clear();
+  headless = HeadlessState{};
 }

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/cp866.h"
-#include "platform/headless/headless.h"
+#include "platform/headless/script.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 
 #include "platform/call_log.h"
 #include "platform/console.h"
-#include "platform/headless/headless.h"
+#include "platform/headless/backend.h"
+#include "platform/headless/snapshot.h"
 
 int RunRecorded(const char* name, void (*program)(), const std::string& snapshotPath) {
   InstallBackend(HeadlessBackend);

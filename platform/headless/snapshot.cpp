@@ -1,7 +1,7 @@
 // The runner's snapshots of the screen.
 #include <cstdio>
 
-#include "platform/headless/headless.h"
+#include "platform/headless/snapshot.h"
 #include "platform/png_snapshot.h"
 
 bool HeadlessWriteSnapshot(const std::string& path) {

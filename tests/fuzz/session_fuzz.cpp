@@ -18,7 +18,7 @@
 #include "charges/charge_table.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "platform/headless/headless.h"
+#include "platform/headless/backend.h"
 #include "platform/mouse.h"
 #include "platform/saved_rect.h"
 
@@ -132,8 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ResetGraphics();
   ResetMouse();
   ResetChargeTable();
-  FieldLinesShown = false;
-  EquipotentialsShown = false;
+  ResetDisplayFlags();
   SetCommandLine(password.empty() ? std::vector<std::string>{}
                                   : std::vector<std::string>{password});
   HeadlessSetScript(std::move(b.events));

@@ -429,6 +429,18 @@ def case_command_line(binary):
     check(result.returncode == 2, f"an impossible password ended with {result.returncode}, not 2")
     check(result.stderr.strip() != b"", "an impossible password was refused without a message")
     check(BGI_ERROR not in result.stdout.decode(), "the program ran with an impossible password")
+    # A setup that cannot be read is refused, naming it, before any window opens.
+    with tempfile.TemporaryDirectory() as folder:
+        bad = os.path.join(folder, "bad.fieldlines")
+        with open(bad, "w") as f:
+            f.write("fieldlines-setup 1\ncharge 10 9 0\n")
+        for arguments, message in ((["--load", bad], f"{bad}:2: strength 0 out of range -4..-1 or 1..4"),
+                                   (["--load", os.path.join(folder, "none")], "cannot read: No such file"),
+                                   (["--load"], "--load"), (["--open", bad], f"{bad}:2:")):
+            result = subprocess.run([binary, *arguments], env=env, capture_output=True, timeout=30)
+            check(result.returncode == 2, f"{arguments} ended with {result.returncode}, not 2")
+            check(message in result.stderr.decode(), f"{arguments}: {result.stderr!r}")
+            check(BGI_ERROR not in result.stdout.decode(), f"{arguments} started the program")
 
 
 def glyph_at(session, image, c, r, colour):

@@ -1,5 +1,5 @@
 // The texts table: one row a text, Russian and English.
-#include "platform/texts.h"
+#include "platform/texts_table.h"
 
 #include <cstddef>
 

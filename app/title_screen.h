@@ -1,4 +1,4 @@
-// The title screen, the mode header with its menu button, and the mode names.
+// Start-up: the graphics mode, the mode names and the title screen with its credits.
 #pragma once
 
 #include <string>
@@ -13,5 +13,3 @@ void FillModeNames();
 void ShowTitleScreen();
 // The ten-pixel frame and the credits of the title screen.
 void DrawCreditsFrame();
-// The title bar with the mode's name and the menu button.
-void DrawModeHeader(int mode);
