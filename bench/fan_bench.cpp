@@ -13,6 +13,8 @@
 #include "platform/graphics.h"
 #include "platform/headless/backend.h"
 #include "platform/mouse.h"
+#include "platform/picture_record.h"
+#include "platform/vector_picture.h"
 
 namespace {
 
@@ -46,6 +48,39 @@ void BM_HeaviestFan(benchmark::State& state) {
 }
 
 BENCHMARK(BM_HeaviestFan)->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same fan on one thread with the picture recorded as primitives, as the window
+// always does (for the vector drawing of a save).
+void BM_HeaviestFanRecorded(benchmark::State& state) {
+  PictureRecordStart();
+  BM_HeaviestFan(state);
+  PictureRecordStop();
+}
+BENCHMARK(BM_HeaviestFanRecorded)->ArgName("threads")->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The recorded heaviest fan written as a vector drawing (Arg 0: SVG, 1: PDF).
+void BM_HeaviestFanDrawing(benchmark::State& state) {
+  PictureRecordStart();
+  ResetHeadless();
+  ResetMouse();
+  CallLogStop();
+  ResetGraphics();
+  int16_t driver = VGA, mode = VGAMed;
+  InitGraph(driver, mode, "");
+  HeaviestArrangement();
+  TraceThreads = 0;
+  std::string error;
+  HeadlessLoadScript("mouse 100 100 0\n", "bench", error);
+  StepLength = 0.1L;
+  DrawFieldLineFan();
+  const VectorFormat format = state.range(0) == 0 ? VectorFormat::Svg : VectorFormat::Pdf;
+  const std::string path = format == VectorFormat::Svg ? "/tmp/fan_bench.svg" : "/tmp/fan_bench.pdf";
+  for (auto _ : state) {
+    if (!WriteVectorPicture(path, format, true, error)) state.SkipWithError(error.c_str());
+  }
+  PictureRecordStop();
+}
+BENCHMARK(BM_HeaviestFanDrawing)->ArgName("pdf")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -106,42 +106,51 @@ constexpr Row Rows[] = {
      "  F11 or Alt+Enter full screen, Ctrl+Break ends the program."},
 
     {TextId::WindowUsage,
-     "Использование: fieldlines [--lang ru|en] [--load РАССТАНОВКА] [ПАРОЛЬ]\n"
-     "               fieldlines [--lang ru|en] --open [РАССТАНОВКА]\n"
+     "Использование: fieldlines [ПАРАМЕТР]... [--] [ПАРОЛЬ]\n"
+     "               fieldlines --open [РАССТАНОВКА]\n"
      "Электростатическое поле зарядов: силовые и эквипотенциальные линии поля\n"
      "точечных зарядов. Пароль, если он задан, охраняет оба режима рисования.\n"
+     "\n",
+     "Usage: fieldlines [OPTION]... [--] [PASSWORD]\n"
+     "       fieldlines --open [SETUP]\n"
+     "The electrostatic field of point charges: field lines and equipotential\n"
+     "lines. A password, when given, guards both drawing modes.\n"
+     "\n"},
+    {TextId::WindowNotes,
      "\n"
-     "  --lang ru|en   язык программы: ru (русский, по умолчанию) или en\n"
-     "  --load ФАЙЛ    начать с зарядами из файла расстановки (.fieldlines)\n"
-     "  --open [ФАЙЛ]  то же для файлового менеджера: файл, если он есть, без пароля\n"
-     "  --help         эта справка\n"
-     "  --version      версия программы\n"
+     "Пароль, который начинается с «-», пишется после «--»: fieldlines -- -пароль.\n"
      "\n"
      "В окне: F1 — справка, F2 — скрыть или показать полосу под картинкой,\n"
      "F11 или Alt+Enter — полный экран, Ctrl+Break — прервать,\n"
      "F12 — сохранить расстановку, Shift+F12 — сохранить картинку (PNG, SVG, PDF),\n"
      "Ctrl+F12 или файл, брошенный в окно, — открыть расстановку.\n",
-     "Usage: fieldlines [--lang ru|en] [--load SETUP] [PASSWORD]\n"
-     "       fieldlines [--lang ru|en] --open [SETUP]\n"
-     "The electrostatic field of point charges: field lines and equipotential\n"
-     "lines. A password, when given, guards both drawing modes.\n"
      "\n"
-     "  --lang ru|en   the program's language: ru (Russian, the default) or en\n"
-     "  --load FILE    start with the charges of a setup file (.fieldlines)\n"
-     "  --open [FILE]  the same for a file manager: the file if there is one, no password\n"
-     "  --help         this help\n"
-     "  --version      the program's version\n"
+     "A password that starts with '-' goes after '--': fieldlines -- -password.\n"
      "\n"
      "In the window: F1 help, F2 hides or shows the strip below the picture,\n"
      "F11 or Alt+Enter full screen, Ctrl+Break ends the program,\n"
      "F12 saves the setup, Shift+F12 the picture (PNG, SVG, PDF),\n"
      "Ctrl+F12 or a file dropped on the window opens a setup.\n"},
+    {TextId::WindowTryHelp, "Подробнее: fieldlines --help; пароль, начинающийся с «-», пишется после «--».",
+     "Try 'fieldlines --help'; a password that starts with '-' goes after '--'."},
+    {TextId::OptionLang, "язык программы: ru (русский, по умолчанию) или en",
+     "the program's language: ru (Russian, the default) or en"},
+    {TextId::OptionLoad, "начать с зарядами из файла расстановки (.fieldlines)",
+     "start with the charges of a setup file (.fieldlines)"},
+    {TextId::OptionOpen, "то же для файлового менеджера: файл, если он есть, без пароля",
+     "the same for a file manager: the file if there is one, no password"},
+    {TextId::OptionHelp, "эта справка", "this help"},
+    {TextId::OptionVersion, "версия и лицензия программы", "the version and the licence"},
+    {TextId::FileValue, "ФАЙЛ", "FILE"},
+    {TextId::UnknownOption, "неизвестный параметр '%s'", "unknown option '%s'"},
+    {TextId::AmbiguousOption, "неоднозначный параметр '%s'", "ambiguous option '%s'"},
+    {TextId::OptionNeedsValue, "параметру --%s нужно значение", "option --%s needs a value"},
+    {TextId::OptionTakesNoValue, "параметр --%s не принимает значения", "option --%s takes no value"},
     {TextId::WindowTitleText, "Электростатическое поле зарядов", "Electrostatic field of charges"},
     {TextId::BadLanguage, "язык должен быть ru или en, а не", "the language must be ru or en, not"},
     {TextId::ArgumentPassword, "пароль", "the password"},
     {TextId::ArgumentOther, "аргумент", "the argument"},
     {TextId::ArgumentNotUtf8, "%s '%s' не в кодировке UTF-8", "%s '%s' is not valid UTF-8"},
-    {TextId::LoadNeedsFile, "--load: нужен файл расстановки", "--load needs a setup file"},
     {TextId::OpenTakesOneFile, "--open: один файл расстановки и никакого пароля",
      "--open takes one setup file and no password"},
     {TextId::ArgumentNotCp866, "%s '%s' содержит '%s' (%s), которого нет в кодовой странице 866",

@@ -1,9 +1,5 @@
 // fieldlines-replay: runs the program against a script and writes what it drew.
 //
-//   fieldlines-replay [--script FILE] [--snapshot FILE.png] [--log FILE]
-//                     [--hints FILE] [--lang ru|en] [--no-graphics]
-//                     [--heap-limit BYTES] [--] [ARGUMENT...]
-//
 // --hints writes every hint the program told, one a line: its name, a space and
 // its text ("editor Click a node: ..."), so tests read the hint line without it
 // being part of the draw log.
@@ -19,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <utility>
 
 #include "programs/replay.h"
 
@@ -31,29 +26,29 @@
 #include "platform/console.h"
 #include "platform/headless/backend.h"
 #include "platform/headless/session.h"
-#include "platform/texts_table.h"
-#include "platform/whole_file.h"
 #include "platform/picture_record.h"
 #include "platform/setup_actions.h"
+#include "platform/texts_table.h"
 #include "platform/vector_picture.h"
+#include "platform/whole_file.h"
+#include "programs/options.h"
 
 namespace {
 
 constexpr const char* Program = "fieldlines-replay";
 constexpr int UsageStatus = 2;
 
-void Usage() {
-  std::fprintf(stderr,
-               "usage: %s [--script FILE] [--load SETUP] [--snapshot FILE.png] [--svg FILE.svg|.pdf]\n"
-               "       [--log FILE] [--hints FILE] [--lang ru|en] [--no-graphics] [--heap-limit BYTES]\n"
-               "       [--] [ARGUMENT...]\n",
-               Program);
+int Refuse(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", Program, message.c_str());
+  return UsageStatus;
 }
 
-int Refuse(const std::string& message, bool withUsage = false) {
-  std::fprintf(stderr, "%s: %s\n", Program, message.c_str());
-  if (withUsage) Usage();
-  return UsageStatus;
+// Sets a path option.
+std::function<std::string(const std::string&)> Into(std::string& path) {
+  return [&path](const std::string& value) {
+    path = value;
+    return std::string();
+  };
 }
 
 }  // namespace
@@ -62,64 +57,63 @@ int ReplayMain(int argc, char** argv) {
   std::string scriptPath;
   std::string snapshotPath;
   std::string logPath;
-  std::string hintsPath;
-  Language language = Language::Russian;
   std::string svgPath;
   std::string loadPath;
+  std::string hintsPath;
+  Language language = Language::Russian;
   bool noGraphics = false;
   long heapLimit = -1;
-  std::vector<std::string> hostArguments;
 
-  int i = 1;
-  for (; i < argc; ++i) {
-    const std::string option = argv[i];
-    auto value = [&](std::string& into) {
-      if (i + 1 >= argc) return false;
-      into = argv[++i];
-      return true;
-    };
-    if (option == "--") {
-      ++i;
-      break;
-    } else if (option == "--script" || option == "--snapshot" || option == "--log" ||
-               option == "--svg" || option == "--load" || option == "--hints" || option == "--lang" ||
-               option == "--heap-limit") {
-      std::string text;
-      if (!value(text)) {
-        return Refuse("option " + option + " needs a value", true);
-      }
-      if (option == "--script") {
-        scriptPath = text;
-      } else if (option == "--snapshot") {
-        snapshotPath = text;
-      } else if (option == "--log") {
-        logPath = text;
-      } else if (option == "--hints") {
-        hintsPath = text;
-      } else if (option == "--lang") {
-        if (!ParseLanguage(text, language)) return Refuse("--lang needs ru or en, not '" + text + "'");
-      } else if (option == "--svg") {
-        svgPath = text;
-      } else if (option == "--load") {
-        loadPath = text;
-      } else {
-        bool digits = !text.empty() && text.size() <= 9;
-        for (char c : text) digits = digits && c >= '0' && c <= '9';
-        if (!digits) return Refuse("--heap-limit needs a number of bytes, not '" + text + "'");
-        heapLimit = std::strtol(text.c_str(), nullptr, 10);
-      }
-    } else if (option == "--no-graphics") {
-      noGraphics = true;
-    } else if (option == "--help") {
-      Usage();
+  const CommandLine line{
+      Program,
+      "usage: fieldlines-replay [OPTION]... [--] [ARGUMENT]...\n"
+      "Runs fieldlines against a script of mouse and key events and writes what it drew.\n"
+      "ARGUMENT... is the program's own command line (the first is the password); one\n"
+      "that starts with '-' goes after '--'.\n"
+      "\n",
+      {
+          {"script", "FILE", "the events, one a line (mouse X Y BUTTONS, key, type, break, snapshot)",
+           Into(scriptPath)},
+          {"load", "SETUP", "start with the charges of a setup file (.fieldlines)", Into(loadPath)},
+          {"snapshot", "FILE.png", "write the screen at the end", Into(snapshotPath)},
+          {"svg", "FILE.svg|.pdf", "write the picture as a vector drawing at the end", Into(svgPath)},
+          {"log", "FILE", "write every call of the platform, one a line", Into(logPath)},
+          {"hints", "FILE", "write every hint the program told, one a line: its name and text", Into(hintsPath)},
+          {"lang", "ru|en", "the program's language: ru (the original, the default) or en",
+           [&](const std::string& text) {
+             return ParseLanguage(text, language) ? std::string() : "--lang needs ru or en, not '" + text + "'";
+           }},
+          {"no-graphics", nullptr, "graphics fail to start, as without a display",
+           [&](const std::string&) {
+             noGraphics = true;
+             return std::string();
+           }},
+          {"heap-limit", "BYTES", "the memory the program may take for its pop-ups",
+           [&](const std::string& text) {
+             bool digits = !text.empty() && text.size() <= 9;
+             for (char c : text) digits = digits && c >= '0' && c <= '9';
+             if (!digits) return "--heap-limit needs a number of bytes, not '" + text + "'";
+             heapLimit = std::strtol(text.c_str(), nullptr, 10);
+             return std::string();
+           }},
+          {"help", nullptr, "this help", nullptr},
+          {"version", nullptr, "the version and the licence", nullptr},
+      },
+      "\n"
+      "Exit status: the program's own; 2 for a bad option, script line or file (nothing\n"
+      "runs); 3 when the program needs input and the script is used up.\n",
+      "Try 'fieldlines-replay --help'.",
+      true,
+  };
+  std::vector<std::string> hostArguments;
+  switch (ParseCommandLine(line, argc, argv, hostArguments)) {
+    case ParseOutcome::Exit:
       return 0;
-    } else if (option.size() > 1 && option[0] == '-') {
-      return Refuse("unknown option '" + option + "'", true);
-    } else {
-      break;  // the program's own arguments begin
-    }
+    case ParseOutcome::Refused:
+      return UsageStatus;
+    case ParseOutcome::Run:
+      break;
   }
-  for (; i < argc; ++i) hostArguments.emplace_back(argv[i]);
 
   std::string scriptText;
   if (!scriptPath.empty()) {

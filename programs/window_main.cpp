@@ -1,6 +1,5 @@
 // The entry point of fieldlines, the program in a window.
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,52 +12,73 @@
 #include "platform/setup_actions.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/texts_table.h"
-
-#ifndef FIELDLINES_VERSION
-#define FIELDLINES_VERSION "0"
-#endif
+#include "programs/options.h"
 
 namespace {
 
-void PrintUsage() { std::fputs(Text(TextId::WindowUsage), stdout); }
+// The language --lang asks for, looked up before the options are parsed so that
+// --help and every message come in it; the parser checks the value itself.
+Language RequestedLanguage(int argc, char** argv) {
+  Language language = Language::Russian;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--") == 0) break;
+    if (std::strncmp(argv[i], "--lang=", 7) == 0) ParseLanguage(argv[i] + 7, language);
+    if (std::strcmp(argv[i], "--lang") == 0 && i + 1 < argc) ParseLanguage(argv[++i], language);
+  }
+  return language;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // --lang first, so that every message after it is in that language.
-  int first = 1;
-  if (argc > first && std::strncmp(argv[first], "--lang", 6) == 0) {
-    const char* code = argv[first][6] == '=' ? argv[first] + 7 : nullptr;
-    if (argv[first][6] == 0 && argc > first + 1) code = argv[++first];
-    if (code == nullptr || !ParseLanguage(code, InterfaceLanguage)) {
-      std::fprintf(stderr, "fieldlines: %s '%s'\n", Text(TextId::BadLanguage), code == nullptr ? "" : code);
-      return 2;
-    }
-    ++first;
-  }
-  if (argc == first + 1 && std::strcmp(argv[first], "--help") == 0) {
-    PrintUsage();
-    return 0;
-  }
-  if (argc == first + 1 && std::strcmp(argv[first], "--version") == 0) {
-    std::printf("fieldlines %s\n", FIELDLINES_VERSION);
-    return 0;
-  }
-  std::vector<std::string> hostArguments(argv + first, argv + argc);
-  // A setup to start with, read before anything opens.
+  InterfaceLanguage = RequestedLanguage(argc, argv);
   std::string loadPath;
-  if (!hostArguments.empty() && (hostArguments[0] == "--load" || hostArguments[0] == "--open")) {
-    const bool open = hostArguments[0] == "--open";
-    if (!open && hostArguments.size() < 2) {
-      std::fprintf(stderr, "fieldlines: %s\n", Text(TextId::LoadNeedsFile));
+  bool open = false;
+  const CommandLine line{
+      "fieldlines",
+      Text(TextId::WindowUsage),
+      {
+          {"lang", "ru|en", Text(TextId::OptionLang),
+           [&](const std::string& value) {
+             Language language;
+             return ParseLanguage(value, language) ? std::string()
+                                                   : std::string(Text(TextId::BadLanguage)) + " '" + value + "'";
+           }},
+          {"load", Text(TextId::FileValue), Text(TextId::OptionLoad),
+           [&](const std::string& value) {
+             loadPath = value;
+             return std::string();
+           }},
+          {"open", nullptr, Text(TextId::OptionOpen),
+           [&](const std::string&) {
+             open = true;
+             return std::string();
+           }},
+          {"help", nullptr, Text(TextId::OptionHelp), nullptr},
+          {"version", nullptr, Text(TextId::OptionVersion), nullptr},
+      },
+      Text(TextId::WindowNotes),
+      Text(TextId::WindowTryHelp),
+      false,
+      InterfaceLanguage,
+  };
+  std::vector<std::string> hostArguments;
+  switch (ParseCommandLine(line, argc, argv, hostArguments)) {
+    case ParseOutcome::Exit:
+      return 0;
+    case ParseOutcome::Refused:
       return 2;
-    }
-    if (hostArguments.size() >= 2) loadPath = hostArguments[1];
-    hostArguments.erase(hostArguments.begin(), hostArguments.begin() + std::min<size_t>(2, hostArguments.size()));
-    if (open && !hostArguments.empty()) {
+    case ParseOutcome::Run:
+      break;
+  }
+  // --open: a file manager's call, with the setup file if there is one.
+  if (open) {
+    if (hostArguments.size() > 1 || (!loadPath.empty() && !hostArguments.empty())) {
       std::fprintf(stderr, "fieldlines: %s\n", Text(TextId::OpenTakesOneFile));
       return 2;
     }
+    if (!hostArguments.empty()) loadPath = hostArguments.front();
+    hostArguments.clear();
   }
   ChargeSetup setup;
   std::string error;
@@ -80,6 +100,8 @@ int main(int argc, char** argv) {
     code = exit.code;
   }
   std::fflush(stdout);
+  // After the graphics error on the text screen, the reason on standard error.
+  if (!SdlBackendOpenFailure().empty()) std::fprintf(stderr, "fieldlines: %s\n", SdlBackendOpenFailure().c_str());
   SdlBackendShutdown();
   return code;
 }

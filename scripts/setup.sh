@@ -1,23 +1,90 @@
 #!/usr/bin/env bash
-# Installs what fieldlines needs to build, test and run, from Debian's packages.
+# Installs from Debian's packages what fieldlines needs, by need:
+#
+#   scripts/setup.sh [--print] [run] [build] [test]
+#
+# run: what the built programs need to run; build: what building them needs;
+# test: what the tests, benchmarks, fuzzing and the Debian package need. Without a
+# list name, all three. --print names the packages of the lists instead of
+# installing what is missing.
+#
+# Names must exist on Debian 12 and 13 alike. An entry "a|b" is satisfied by either
+# package and installs the first that the archive has (a library renamed between
+# releases); "package@command" is satisfied by the command on PATH whatever package
+# brought it (node and npm may come from elsewhere and conflict with Debian's).
 set -euo pipefail
-packages=(
+
+run_packages=(
+  libsdl2-2.0-0 "libpng16-16t64|libpng16-16" zlib1g "libcairo2|libcairo2t64"
+)
+build_packages=(
   build-essential cmake pkg-config
   libsdl2-dev libpng-dev zlib1g-dev libcairo2-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
   hershey-fonts-data console-setup-linux
+)
+test_packages=(
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-dev
+  python3
   xvfb xdotool x11-utils imagemagick
   desktop-file-utils appstream librsvg2-bin shared-mime-info
-  clang libfuzzer-14-dev libclang-rt-14-dev
-  python3
+  pandoc groff-base lintian
 )
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+
+print=false
+lists=()
+for arg in "$@"; do
+  case "$arg" in
+    --print) print=true ;;
+    run | build | test) lists+=("$arg") ;;
+    *) echo "usage: $0 [--print] [run] [build] [test]" >&2; exit 2 ;;
+  esac
 done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+[ ${#lists[@]} -eq 0 ] && lists=(run build test)
+
+wanted=()
+for list in "${lists[@]}"; do
+  declare -n entries="${list}_packages"
+  wanted+=("${entries[@]}")
+  unset -n entries
+done
+
+if $print; then
+  printf '%s\n' "${wanted[@]}"
+  exit 0
 fi
+
+installed() {
+  [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ]
+}
+
+# Entries that nothing on the machine satisfies yet.
+missing=()
+for entry in "${wanted[@]}"; do
+  if [[ "$entry" == *@* ]]; then
+    command -v "${entry#*@}" >/dev/null 2>&1 || installed "${entry%@*}" || missing+=("${entry%@*}")
+    continue
+  fi
+  IFS='|' read -r -a choices <<<"$entry"
+  found=false
+  for p in "${choices[@]}"; do
+    if installed "$p"; then found=true; break; fi
+  done
+  $found || missing+=("$entry")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+$sudo apt-get update
+packages=()
+for entry in "${missing[@]}"; do
+  IFS='|' read -r -a choices <<<"$entry"
+  pick="${choices[0]}"
+  for p in "${choices[@]}"; do
+    policy=$(apt-cache policy "$p" 2>/dev/null)
+    if [[ "$policy" == *"Candidate: "[0-9]* ]]; then pick="$p"; break; fi
+  done
+  packages+=("$pick")
+done
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${packages[@]}"

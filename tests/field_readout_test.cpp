@@ -142,7 +142,8 @@ TEST(TextsTableTest, EveryTextFitsWhereItIsShown) {
       const TextId id = static_cast<TextId>(i);
       const std::string text = Text(id, language);
       EXPECT_FALSE(text.empty()) << i;
-      if (id == TextId::WindowUsage) continue;  // printed on the terminal in UTF-8
+      // From the usage on, the command line's texts: printed on the terminal in UTF-8.
+      if (i >= static_cast<int>(TextId::WindowUsage)) continue;
       const auto bytes = Utf8ToCp866(text);
       ASSERT_TRUE(bytes.has_value()) << text;
       if (id == TextId::HelpPage) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -37,7 +38,7 @@ Drawn Draw(const std::string& script, const std::vector<std::string>& arguments 
            std::vector<std::string> options = {}) {
   Drawn d;
   const std::string dir = std::string(FIELDLINES_BINARY_DIR) + "/vector_picture_test";
-  std::system(("mkdir -p '" + dir + "'").c_str());
+  std::filesystem::create_directories(dir);
   const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
   const std::string svg = dir + "/" + name + ".svg", png = dir + "/" + name + ".png";
   ReplayOptions replay;
@@ -174,7 +175,7 @@ TEST(VectorPicture, TheTitleScreenAndTheEditor) {
 
 TEST(VectorPicture, APdfToo) {
   const std::string dir = std::string(FIELDLINES_BINARY_DIR) + "/vector_picture_test";
-  std::system(("mkdir -p '" + dir + "'").c_str());
+  std::filesystem::create_directories(dir);
   ReplayOptions replay;
   replay.rawOptions = {"--svg", dir + "/picture.pdf"};
   const Session run = RunReplay(ReadText(Source("tests/scripts/picture.txt")), {}, replay);

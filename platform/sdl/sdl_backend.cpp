@@ -39,11 +39,12 @@
 #include "platform/graphics.h"
 #include "platform/hint.h"
 #include "platform/screen.h"
+#include "platform/sdl/alsa_messages.h"
 #include "platform/sdl/file_chooser.h"
 #include "platform/sdl/window_icon.h"
 #include "platform/sdl/window_manager.h"
 
-const char* const AppId = "io.github.fieldlines.FieldLines";
+const char* const AppId = "io.github.fieldlines.fieldlines";
 const char* const WindowTitle = "Электростатическое поле зарядов";
 
 namespace {
@@ -550,14 +551,38 @@ void SetIcon(SDL_Window* window) {
   SDL_FreeSurface(icon);
 }
 
+// Why the window could not be opened; written by the window thread before it reports
+// the failure.
+std::string openFailure;
+
+// The video drivers SDL may try, unless the user names them: none that draws off
+// screen, which nobody would see, and no Wayland without the folder of its socket
+// (its library would print a warning before X11 is tried).
+void ChooseVideoDrivers() {
+  if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) return;
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+  const bool waylandReachable = (wayland != nullptr && wayland[0] == '/') || (runtime != nullptr && runtime[0] != 0);
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string driver = SDL_GetVideoDriver(i);
+    if (driver == "offscreen" || driver == "dummy" || driver == "evdev") continue;
+    if (driver == "wayland" && !waylandReachable) continue;
+    drivers += (drivers.empty() ? "" : ",") + driver;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
 bool OpenWindow(Window& w) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  // Without a display SDL falls back to drawing off screen, which nobody would see:
-  // that counts as no display, unless asked for by name.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-  if (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
-      (asked == nullptr || std::strstr(asked, driver) == nullptr)) {
+  ChooseVideoDrivers();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::string where;
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+      const char* value = SDL_getenv(name);
+      if (where.empty() && value != nullptr && value[0] != 0) where = std::string(name) + "=" + value;
+    }
+    openFailure = where.empty() ? "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set)"
+                                : "cannot open a window (" + where + "): " + SDL_GetError();
     return false;
   }
   wakeEvent = SDL_RegisterEvents(1);
@@ -575,20 +600,29 @@ bool OpenWindow(Window& w) {
   }
   w.window = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-  if (w.window == nullptr) return false;
+  if (w.window == nullptr) {
+    openFailure = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
   SDL_SetWindowMinimumSize(w.window, 320, 240);
   SetIcon(w.window);
 
   w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (w.renderer == nullptr) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
-  if (w.renderer == nullptr) return false;
+  if (w.renderer == nullptr) {
+    openFailure = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(w.renderer, &info) == 0) {
     w.maxTexture = std::min(info.max_texture_width, info.max_texture_height);
   }
   w.screen = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, ScreenWidth,
                                ScreenHeight);
-  if (w.screen == nullptr) return false;
+  if (w.screen == nullptr) {
+    openFailure = std::string("cannot draw in the window: ") + SDL_GetError();
+    return false;
+  }
   SDL_SetTextureScaleMode(w.screen, SDL_ScaleModeNearest);
 
   SDL_ShowCursor(SDL_DISABLE);  // the driver starts with the cursor hidden
@@ -762,9 +796,11 @@ void ServiceIfAsked() {
 // Shows a message in the window's title and on standard error.
 void Notify(const std::string& message) {
   std::fprintf(stderr, "fieldlines: %s\n", message.c_str());
-  std::lock_guard lock(shared.mutex);
-  shared.notice = message;
-  shared.noticeNew = true;
+  {
+    std::lock_guard lock(shared.mutex);
+    shared.notice = message;
+    shared.noticeNew = true;
+  }
   WakeWindowThread();
 }
 
@@ -867,6 +903,7 @@ void SpeakerCallback(void*, Uint8* stream, int length) {
 
 void OpenSpeaker() {
   speaker.tried = true;
+  SilenceAlsaMessages();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no sound: the program runs silently
   SDL_AudioSpec want{}, have{};
   want.freq = 48000;
@@ -1050,6 +1087,8 @@ const Backend WindowBackend = {
     BackendSetCursorVisible, BackendWaitForKey,   BackendTone,          BackendDelay,
     BackendHintChanged,
 };
+
+const std::string& SdlBackendOpenFailure() { return openFailure; }
 
 void SdlBackendShutdown() {
   ending = true;

@@ -17,6 +17,9 @@ extern const Backend WindowBackend;
 
 // Closes the window (if still open) and the sound device, and leaves SDL.
 void SdlBackendShutdown();
+// Why the window could not be opened (no display, or SDL's reason); empty when no
+// opening failed.
+const std::string& SdlBackendOpenFailure();
 
 // The 4:3 rectangle of a width x height drawable that the screen fills, centred.
 struct PictureRect {

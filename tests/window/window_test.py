@@ -18,7 +18,7 @@ import tempfile
 import time
 
 SKIP = 77
-APP_ID = "io.github.fieldlines.FieldLines"
+APP_ID = "io.github.fieldlines.fieldlines"
 SCREEN_W, SCREEN_H = 640, 350
 BGI_ERROR = "BGI Error: Graphics not initialized (use InitGraph)"
 
@@ -90,7 +90,10 @@ class Session:
     def __init__(self, binary, arguments=(), width=1600, height=1200, audio="dummy", layout=None, env=None):
         self.x = Xvfb(width, height)
         self.env = program_environment(self.x.display)
-        self.env["SDL_AUDIODRIVER"] = audio
+        if audio is None:
+            self.env.pop("SDL_AUDIODRIVER")
+        else:
+            self.env["SDL_AUDIODRIVER"] = audio
         self.env.update(env or {})
         if layout is not None:
             # The keyboard's own layout, so that its letters are typed as a student
@@ -410,11 +413,36 @@ def case_break_key(binary):
 
 
 def case_no_display(binary):
-    env = program_environment(None)
-    result = subprocess.run([binary], env=env, capture_output=True, timeout=30)
-    out = result.stdout.decode(errors="replace")
-    check(result.returncode == 1, f"without a display the exit code is {result.returncode}, not 1")
-    check(BGI_ERROR + "\n" in out, f"without a display the program wrote {out!r}")
+    """The graphics error, then one line with the reason on standard error, and no
+    library's warning (a desktop without XDG_RUNTIME_DIR, or a display that is gone)."""
+    for display, reason in ((None, "DISPLAY and WAYLAND_DISPLAY are not set"), (":97", "DISPLAY=:97")):
+        env = program_environment(display)
+        env.pop("XDG_RUNTIME_DIR", None)
+        result = subprocess.run([binary], env=env, capture_output=True, timeout=30)
+        out = result.stdout.decode(errors="replace")
+        err = result.stderr.decode(errors="replace")
+        check(result.returncode == 1, f"without a display the exit code is {result.returncode}, not 1")
+        check(out == BGI_ERROR + "\n", f"without a display the program wrote {out!r}")
+        check(err.count("\n") == 1 and err.startswith("fieldlines: ") and reason in err,
+              f"without a display ({display}) the program wrote {err!r} on standard error")
+
+
+def case_silent_without_sound(binary):
+    """No sound device and no audio driver named: the siren is silent and nothing is
+    printed (no messages of the sound libraries)."""
+    env_runtime = os.environ.pop("XDG_RUNTIME_DIR", None)
+    try:
+        s = Session(binary, ["поле"], audio=None)
+    finally:
+        if env_runtime is not None:
+            os.environ["XDG_RUNTIME_DIR"] = env_runtime
+    try:
+        enter_field_line_mode(s, "x")
+        s.wait_for("the menu after the siren", lambda im: menu_shown(s, im) and not prompt_shown(s, im),
+                   timeout=30)
+    finally:
+        s.close()
+    check(s.text() == "", f"the program wrote {s.text()!r}")
 
 
 def case_command_line(binary):
@@ -424,6 +452,20 @@ def case_command_line(binary):
         check(result.returncode == 0, f"{option} ended with {result.returncode}")
         check(wanted in result.stdout.decode(), f"{option} printed {result.stdout!r}")
         check(BGI_ERROR not in result.stdout.decode(), f"{option} started the program")
+    # A misspelt option is refused by name, not taken for the password; a password
+    # that starts with '-' goes after '--'.
+    for arguments, status in ((["--hepl"], 2), (["-пароль"], 2), (["поле", "--nosuch=1"], 2),
+                              (["--", "-пароль"], 1), (["--load=/nonexistent/a.fieldlines"], 2)):
+        result = subprocess.run([binary, *arguments], env=env, capture_output=True, timeout=30)
+        err = result.stderr.decode(errors="replace")
+        check(result.returncode == status, f"{arguments} ended with {result.returncode}, not {status}: {err}")
+        if status == 2:
+            check(BGI_ERROR not in result.stdout.decode(), f"the program ran with {arguments}")
+            check(err.startswith("fieldlines: ") and ("'" + arguments[-1].split("=")[0] + "'" in err
+                                                      or "/nonexistent" in err), f"{arguments}: {err!r}")
+    result = subprocess.run([binary, "--help"], env=env, capture_output=True, timeout=30)
+    check("--" in result.stdout.decode() and "«-»" in result.stdout.decode(),
+          "--help does not say where a password with '-' goes")
     # A password that code page 866 cannot hold is refused before anything runs.
     result = subprocess.run([binary, "пароль€"], env=env, capture_output=True, timeout=30)
     check(result.returncode == 2, f"an impossible password ended with {result.returncode}, not 2")
@@ -803,13 +845,26 @@ def case_sleeping_wait(binary):
         s.close()
 
 
-def case_validate_data(source_dir):
-    data = os.path.join(source_dir, "data")
-    for command in (["desktop-file-validate", os.path.join(data, APP_ID + ".desktop")],
-                    ["appstreamcli", "validate", "--no-net", os.path.join(data, APP_ID + ".metainfo.xml")]):
+def case_validate_data(build_dir):
+    """The desktop file and the metainfo as installed, and the metainfo's form with
+    screenshots: no error, warning or remark, even a pedantic one, and no address
+    looked up."""
+    data = os.path.join(build_dir, "data")
+    checks = [["desktop-file-validate", os.path.join(data, APP_ID + ".desktop")]]
+    for metainfo in (os.path.join(data, APP_ID + ".metainfo.xml"),
+                     os.path.join(data, "screenshots-check", APP_ID + ".metainfo.xml")):
+        checks.append(["appstreamcli", "validate", "--pedantic", "--no-net", "--no-color", metainfo])
+    for command in checks:
         result = subprocess.run(command, capture_output=True, text=True, timeout=60)
         log(result.stdout + result.stderr)
         check(result.returncode == 0, " ".join(command) + " failed")
+        remarks = [line for line in (result.stdout + result.stderr).splitlines()
+                   if line.strip() and not line.startswith("\u2714")]
+        check(not remarks, " ".join(command) + " remarked: " + "; ".join(remarks))
+    with open(os.path.join(data, APP_ID + ".metainfo.xml")) as f:
+        text = f.read()
+    check("<project_license>MIT</project_license>" in text, "the metainfo names no project licence")
+    check("@" not in text, "the metainfo has a placeholder left")
     # The setup files' type: shared-mime-info reads it and knows the ending and the content.
     with tempfile.TemporaryDirectory() as mime:
         os.makedirs(os.path.join(mime, "packages"))
@@ -836,6 +891,7 @@ CASES = {
     "sleeping_wait": case_sleeping_wait,
     "release_outside": case_release_outside,
     "siren_sound": case_siren_sound,
+    "silent_without_sound": case_silent_without_sound,
     "break_key": case_break_key,
     "teacher_files": case_teacher_files,
 }
