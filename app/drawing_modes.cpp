@@ -8,21 +8,21 @@
 #include "charges/charge_table.h"
 #include "field/field_line_fan.h"
 #include "field/trace_line.h"
+#include "numbers/real6.h"
 #include "platform/graphics.h"
 #include "platform/hint.h"
 #include "platform/mouse.h"
-#include "platform/real6.h"
 
 void TraceThroughPoint(int x, int y, TraceKind kind) {
   // The clicked pixel itself, not the nearest node.
-  const Real6 gx = static_cast<Extended>(static_cast<int16_t>(x)) / 20.0L;
-  const Real6 gy = static_cast<Extended>(static_cast<int16_t>(y)) / 18.0L;
+  const Real6 gx = static_cast<Extended>(static_cast<int16_t>(x)) / 20;
+  const Real6 gy = static_cast<Extended>(static_cast<int16_t>(y)) / 18;
   TraceBothWays(gx, gy, kind);
 }
 
 void RunFieldLineMode() {
   // Set before the refusals, so a refused entry leaves it set as well.
-  StepLength = 0.1L;
+  StepLength = Extended(1) / 10;
   if (ChargeCount == 0) {  // before the password: an empty table asks nothing
     TellHint(Hint::NoCharges);
     return;
@@ -65,7 +65,7 @@ void RunFieldLineMode() {
 }
 
 void RunEquipotentialMode() {
-  StepLength = 0.01L;
+  StepLength = Extended(1) / 100;
   if (ChargeCount == 0) {
     TellHint(Hint::NoCharges);
     return;

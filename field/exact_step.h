@@ -1,4 +1,4 @@
-// The tracer's step in its plain form: x87 extended arithmetic, every store rounded.
+// The tracer's step in its plain form: extended arithmetic, every store rounded.
 #pragma once
 
 #include <cmath>
@@ -6,26 +6,26 @@
 #include "field/trace_charges.h"
 #include "field/trace_kind.h"
 #include "field/trace_pixels.h"
-#include "platform/real6.h"
+#include "numbers/real6.h"
 
 // The field at (x, y), the direction of the kind and the next point (nx, ny) with
 // step h; for field lines also the test whether the next point lies in a charge's
-// box. This is the plain form: x87 extended arithmetic, every store rounded.
+// box. This is the plain form: extended arithmetic, every store rounded.
 inline TraceStepResult ExactTraceStep(const TraceCharges& charges, Real6 x, Real6 y, Real6 h,
                                       TraceKind kind, Real6& nx, Real6& ny) {
-  Real6 ex = 0.0L;
-  Real6 ey = 0.0L;
+  Real6 ex = Extended(0);
+  Real6 ey = Extended(0);
   for (int i = 0; i < charges.count; ++i) {
     const Extended toX = Extended(charges.X[i]) - Extended(x);
     const Extended toY = Extended(charges.Y[i]) - Extended(y);
-    const Real6 d = std::sqrt(toX * toX + toY * toY);
+    const Real6 d = Sqrt(toX * toX + toY * toY);
     const Real6 c = Extended(d) * Extended(d) * Extended(d);
     if (c.AsDouble() == 0.0) return StepOnNode;
-    const Real6 w = 1.0L / Extended(c);
+    const Real6 w = Extended(1) / Extended(c);
     ex = Extended(ex) + Extended(charges.Q[i]) * toX * Extended(w);
     ey = Extended(ey) + Extended(charges.Q[i]) * toY * Extended(w);
   }
-  const Real6 m = std::sqrt(Extended(ex) * Extended(ex) + Extended(ey) * Extended(ey));
+  const Real6 m = Sqrt(Extended(ex) * Extended(ex) + Extended(ey) * Extended(ey));
   // Where the fields cancel exactly the step has no direction: the trace ends.
   if (m.AsDouble() == 0.0) return StepNoField;
   const Real6 ux = Extended(ex) / Extended(m);

@@ -3,8 +3,6 @@
 // value lies near a tie the exact step takes over.
 #pragma once
 
-#include <emmintrin.h>
-
 #include <cstdint>
 
 #include "field/exact_step.h"
@@ -14,7 +12,45 @@
 #include "field/trace_pixels.h"
 
 namespace fast_step {
-// TraceStep for any count of charges.
+// TraceStep for any count of charges, one value at a time: the forms the two-lane
+// step falls back on, and the step itself where there is no SSE2.
+inline TraceStepResult ScalarTableStep(const TraceCharges& charges, double px, double py, double hd,
+                                       TraceKind kind, double& nx, double& ny) {
+  const int count = charges.count;
+  double to[2 * MaxCharges];  // X[i] - x and Y[i] - y, side by side
+  double w[MaxCharges];
+  for (int i = 0; i < count; ++i) {
+    to[2 * i] = charges.X[i] - px;
+    to[2 * i + 1] = charges.Y[i] - py;
+    if (!Weight(to[2 * i], to[2 * i + 1], w[i])) return ExactTraceStepOfDoubles(charges, px, py, hd, kind, nx, ny);
+  }
+  double ex = 0.0, ey = 0.0;
+  for (int i = 0; i < count; ++i) {
+    if (!Accumulate(ex, charges.Q[i], to[2 * i], w[i], ex) || !Accumulate(ey, charges.Q[i], to[2 * i + 1], w[i], ey)) {
+      return ExactTraceStepOfDoubles(charges, px, py, hd, kind, nx, ny);
+    }
+  }
+  double m, ux, uy;
+  if (!Distance(ex, ey, m) || !Quotient(ex, m, ux) || !Quotient(ey, m, uy)) {
+    return ExactTraceStepOfDoubles(charges, px, py, hd, kind, nx, ny);
+  }
+  // (ux, uy) for field lines, (uy, -ux) for equipotential lines.
+  const double dx = kind == FieldLine ? ux : uy, dy = kind == FieldLine ? uy : -ux;
+  if (!Advance(px, hd, dx, nx) || !Advance(py, hd, dy, ny)) {
+    return ExactTraceStepOfDoubles(charges, px, py, hd, kind, nx, ny);
+  }
+  if (kind == FieldLine) {
+    const int32_t tx = Tenths(nx);
+    const int32_t ty = Tenths(ny);
+    for (int i = 0; i < count; ++i) {
+      if (tx == charges.HitX[i] && ty == charges.HitY[i]) return StepIntoCharge;
+    }
+  }
+  return StepMade;
+}
+
+#ifdef FIELDLINES_SSE2
+// TraceStep for any count of charges, two values at a time.
 inline TraceStepResult TableStep(const TraceCharges& charges, double px, double py, double hd, TraceKind kind,
                                  double& nx, double& ny) {
   const int count = charges.count;
@@ -105,4 +141,10 @@ inline TraceStepResult TableStep(const TraceCharges& charges, double px, double 
   }
   return StepMade;
 }
+#else
+inline TraceStepResult TableStep(const TraceCharges& charges, double px, double py, double hd, TraceKind kind,
+                                 double& nx, double& ny) {
+  return ScalarTableStep(charges, px, py, hd, kind, nx, ny);
+}
+#endif  // FIELDLINES_SSE2
 }  // namespace fast_step

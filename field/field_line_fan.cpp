@@ -14,12 +14,11 @@
 #include "field/trace_segments.h"
 #include "field/trace_threads.h"
 #include "field/traced_path.h"
+#include "numbers/sine_cosine.h"
 #include "platform/graphics.h"
 #include "platform/mouse.h"
 
 namespace {
-
-constexpr Extended Pi = 3.14159265358979323846264338327950288L;
 
 // One trace of the fan: its seed and the step it runs with.
 struct FanTrace {
@@ -40,8 +39,8 @@ void ForEachSeed(Trace&& trace) {
     const Extended row = ChargeTable.Y[j];
     for (int k = 1; k <= 2 * a; ++k) {
       const Extended theta = Extended(angleStep) * k;
-      const Extended c = std::cos(theta);
-      const Extended s = std::sin(theta);
+      const Extended c = Cosine(theta);
+      const Extended s = Sine(theta);
       trace(Real6(column + c / 10), Real6(row + s / 10));
       trace(Real6(column - c / 10), Real6(row + s / 10));
       trace(Real6(column + c / 10), Real6(row - s / 10));

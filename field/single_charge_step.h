@@ -1,8 +1,6 @@
 // The fast step for a table of exactly one charge.
 #pragma once
 
-#include <emmintrin.h>
-
 #include <cmath>
 
 #include "field/tie_test.h"
@@ -10,6 +8,7 @@
 #include "field/trace_kind.h"
 #include "field/trace_pixels.h"
 
+#ifdef FIELDLINES_SSE2
 namespace fast_step {
 
 // The step for a table of one charge: the operations of TraceStep below on the
@@ -83,3 +82,4 @@ namespace fast_step {
 }
 
 }  // namespace fast_step
+#endif  // FIELDLINES_SSE2

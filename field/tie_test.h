@@ -9,20 +9,28 @@
 // the extended way, which flushes them to zero or stops on the overflow error just
 // where the plain step does.
 //
-// Here: each stored value computed in double, one or two lanes at a time, with the
-// test whether it lies near a tie, and the extended forms for the values that do.
+// Here: each stored value computed in double, one at a time or (with SSE2) two
+// lanes at once, with the test whether it lies near a tie, and the extended forms
+// for the values that do.
 #pragma once
 
-#include <emmintrin.h>
-
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
+#include "numbers/bit_cast.h"
+#include "numbers/real6.h"
+
+// The two-lane forms need SSE2; elsewhere the one-value forms take every step, with
+// the same results.
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+#define FIELDLINES_SSE2 1
+#include <emmintrin.h>
+#endif
+
 namespace fast_step {
 
-inline uint64_t Bits(double v) { return std::bit_cast<uint64_t>(v); }
-inline double FromBits(uint64_t b) { return std::bit_cast<double>(b); }
+inline uint64_t Bits(double v) { return BitCast<uint64_t>(v); }
+inline double FromBits(uint64_t b) { return BitCast<double>(b); }
 
 // The extended computations, for the rare values near a tie.
 [[gnu::cold, gnu::noinline]] double ExactDistance(double a, double b);
@@ -36,9 +44,8 @@ inline double FromBits(uint64_t b) { return std::bit_cast<double>(b); }
 // of the double value r (ulp(r) > 2^-53 |r|): each double operation is within 2^-53
 // of its exact result, the extended ones within 2^-64.
 //
-// Store rounds r, whose error is below half the Window in units, to 40 bits with halves
-// away from zero: the bits below the 40th are the low 13 bits of the double, the
-// tie is 0x1000 there, and unless r lies within Window units of the tie, the
+// Store rounds r, whose error is below half the Window in units, as a Real6 store
+// does (store_rounding): unless r lies within Window units of the tie, the
 // extended result rounds the same way. Near a power of two the other binade's tie
 // lies at least 2048 units away, so the binade cannot matter. False outside
 // 2^-127 .. 2^126 (zero included).
@@ -47,9 +54,9 @@ template <uint64_t Window = TieWindow, typename Exact>
 inline bool Store(double r, double& out, Exact exact) {
   static_assert(Window <= 256);
   const uint64_t b = Bits(r);
-  const uint64_t rounded = (b + 0x1000) & ~uint64_t{0x1FFF};
+  const uint64_t rounded = store_rounding::RoundedBits(b);
   if ((rounded << 1) - (uint64_t{1023 - 127} << 53) >= (uint64_t{253} << 53)) [[unlikely]] return false;
-  if (((b + (Window - 0x1000)) & 0x1FFF) <= 2 * Window) [[unlikely]] {
+  if (store_rounding::NearTie(b, Window)) [[unlikely]] {
     out = exact();
     return true;
   }
@@ -112,19 +119,21 @@ inline bool Weight(double a, double b, double& w) {
   return Distance(a, b, d) && Cube(d, c) && Reciprocal(c, w);
 }
 
+#ifdef FIELDLINES_SSE2
 // Two lanes at once, with the same IEEE operations as the scalar forms (each lane
 // of a packed operation is the scalar operation). Rounded gives both lanes rounded
 // as Store rounds; NearTie marks (in the low half of each lane) the lanes within
 // TieWindow of a tie, which Store would compute in extended.
 inline __m128i Rounded(__m128d r) {
-  return _mm_and_si128(_mm_add_epi64(_mm_castpd_si128(r), _mm_set1_epi64x(0x1000)),
-                       _mm_set1_epi64x(~int64_t{0x1FFF}));
+  return _mm_and_si128(_mm_add_epi64(_mm_castpd_si128(r), _mm_set1_epi64x(store_rounding::Half)),
+                       _mm_set1_epi64x(~store_rounding::Dropped));
 }
 inline __m128i NearTie(__m128d r) {
-  // The low 13 bits, moved so that the window around the tie is 0..2 TieWindow; the
+  // The dropped bits, moved so that the window around the tie is 0..2 TieWindow; the
   // high half of each lane is then 0, so a 32-bit compare sees the whole value.
-  const __m128i low = _mm_and_si128(_mm_add_epi64(_mm_castpd_si128(r), _mm_set1_epi64x(int64_t{TieWindow} - 0x1000)),
-                                    _mm_set1_epi64x(0x1FFF));
+  const __m128i low = _mm_and_si128(
+      _mm_add_epi64(_mm_castpd_si128(r), _mm_set1_epi64x(int64_t{TieWindow} - int64_t{store_rounding::Half})),
+      _mm_set1_epi64x(store_rounding::Dropped));
   return _mm_cmpgt_epi32(_mm_set1_epi64x(2 * TieWindow + 1), low);
 }
 // Whether the low halves of both lanes of a mask are set.
@@ -181,5 +190,6 @@ inline bool AdvancePair(__m128d p, __m128d t, double h, __m128d& out) {
   out = _mm_castsi128_pd(Rounded(r));
   return std::fabs(h) < 0x1p100 && BothLanes(_mm_andnot_si128(NearTie(r), _mm_castpd_si128(small)));
 }
+#endif  // FIELDLINES_SSE2
 
 }  // namespace fast_step

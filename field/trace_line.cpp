@@ -16,7 +16,7 @@ Real6 StepLength;
 Real6 Distance(Real6 x1, Real6 y1, Real6 x2, Real6 y2) {
   const Extended dx = Extended(x2) - Extended(x1);
   const Extended dy = Extended(y2) - Extended(y1);
-  return std::sqrt(dx * dx + dy * dy);
+  return Sqrt(dx * dx + dy * dy);
 }
 
 void TraceLine(Real6 x, Real6 y, TraceKind kind) {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "field/trace_kind.h"
-#include "platform/real6.h"
+#include "numbers/real6.h"
 
 // The signed step of the tracer in grid units; its sign chooses the direction.
 extern Real6 StepLength;

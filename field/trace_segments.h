@@ -9,7 +9,7 @@
 #include "field/trace_kind.h"
 #include "field/trace_pixels.h"
 #include "field/trace_step.h"
-#include "platform/real6.h"
+#include "numbers/real6.h"
 
 // What an equipotential trace does when its point comes back exactly to a point it
 // held before with its closure test running: the program ends it there (it would

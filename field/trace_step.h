@@ -9,9 +9,11 @@
 // Small enough to sit in the caller's loop: one charge takes its own path there.
 [[gnu::always_inline]] inline TraceStepResult TraceStep(const TraceCharges& charges, double px, double py,
                                                         double hd, TraceKind kind, double& nx, double& ny) {
+#ifdef FIELDLINES_SSE2
   if (charges.count == 1) {
     TraceStepResult result;
     if (fast_step::SingleChargeStep(charges, px, py, hd, kind, nx, ny, result)) [[likely]] return result;
   }
+#endif
   return fast_step::TableStep(charges, px, py, hd, kind, nx, ny);
 }

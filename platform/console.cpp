@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <deque>
 
+#include "numbers/real6.h"
 #include "platform/backend.h"
 #include "platform/call_log.h"
 #include "platform/fonts.h"
@@ -176,6 +177,9 @@ void RunError(int code) {
   WriteText(message);
   EndProgram(code);
 }
+
+// A real stored out of the six-byte range.
+void real6_detail::Overflow() { RunError(205); }
 
 void SetCommandLine(const std::vector<std::string>& arguments) { console.commandLine = arguments; }
 

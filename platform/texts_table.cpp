@@ -153,8 +153,8 @@ constexpr Row Rows[] = {
     {TextId::ArgumentNotUtf8, "%s '%s' не в кодировке UTF-8", "%s '%s' is not valid UTF-8"},
     {TextId::OpenTakesOneFile, "--open: один файл расстановки и никакого пароля",
      "--open takes one setup file and no password"},
-    {TextId::ArgumentNotCp866, "%s '%s' содержит '%s' (%s), которого нет в кодовой странице 866",
-     "%s '%s' contains '%s' (%s), which code page 866 cannot hold"},
+    {TextId::ArgumentNotCp866, "%s '%s' содержит %s, которого нет в кодовой странице 866",
+     "%s '%s' contains %s, which code page 866 cannot hold"},
 };
 
 constexpr bool RowsInOrder() {

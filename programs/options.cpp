@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "numbers/extended.h"
+
 #ifndef FIELDLINES_VERSION
 #define FIELDLINES_VERSION "0"
 #endif
@@ -147,8 +149,8 @@ std::string HelpText(const CommandLine& line) {
 }
 
 std::string VersionText(const char* program) {
-  return std::string(program) + " " + FIELDLINES_VERSION +
-         "\n"
+  // The extended arithmetic of the build, for bug reports.
+  return std::string(program) + " " + FIELDLINES_VERSION + " (" + ExtendedArithmetic + " extended arithmetic)\n"
          "Copyright (c) 2026 The fieldlines developers\n"
          "Licence: MIT. The fonts built in keep their own terms, given with the licence\n"
          "in share/doc/fieldlines/copyright.\n";

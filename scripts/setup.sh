@@ -29,6 +29,7 @@ test_packages=(
   xvfb xdotool x11-utils imagemagick
   desktop-file-utils appstream librsvg2-bin shared-mime-info
   pandoc groff-base lintian
+  libmpfr-dev libgmp-dev
 )
 
 print=false

@@ -10,7 +10,7 @@
 #include "app/main_menu.h"
 #include "charges/charge_table.h"
 #include "field/trace_line.h"
-#include "platform/real6.h"
+#include "numbers/real6.h"
 #include "platform/text.h"
 #include "tests/app_session.h"
 

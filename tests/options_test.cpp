@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "numbers/extended.h"
 #include "programs/options.h"
 
 namespace {
@@ -132,6 +133,8 @@ TEST(Options, HelpAndVersionPrintOnStandardOutput) {
   EXPECT_EQ(version.outcome, ParseOutcome::Exit);
   EXPECT_EQ(version.out.rfind("prog ", 0), 0u) << version.out;
   EXPECT_NE(version.out.find("Licence: MIT"), std::string::npos) << version.out;
+  EXPECT_NE(version.out.find(std::string(" (") + ExtendedArithmetic + " extended arithmetic)\n"), std::string::npos)
+      << version.out;
   EXPECT_NE(version.out.find("The fieldlines developers"), std::string::npos) << version.out;
   // A wrong option wins over --help: nothing is printed on standard output.
   EXPECT_EQ(Parse({"--help", "--bogus"}).outcome, ParseOutcome::Refused);

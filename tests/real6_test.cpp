@@ -1,6 +1,8 @@
 // Rounding of the six-byte reals, checked against fixed bytes and against a slow
 // integer model of the same rules.
-#include "platform/real6.h"
+#include "numbers/nearest.h"
+#include "numbers/real6.h"
+#include "tests/numbers/power_of_two.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +99,7 @@ TEST(Real6Rounding, FastPathAgreesWithExactPath) {
       default: break;
     }
     const int exponent = static_cast<int>(random() % 200) - 100;
-    Extended x = std::ldexp(static_cast<Extended>(significand), exponent - 63);
+    Extended x = TimesPowerOfTwo(static_cast<Extended>(significand), exponent - 63);
     if (random() & 1) x = -x;
     ASSERT_EQ(real6_detail::Round(x), real6_detail::RoundExact(x)) << i;
   }
@@ -167,7 +169,7 @@ Operand RandomOperand(std::mt19937_64& random, int minExponent, int maxExponent)
   o.negative = random() & 1;
   o.m = (random() & ((uint64_t{1} << 39) - 1)) | (uint64_t{1} << 39);
   o.e = minExponent + static_cast<int>(random() % (maxExponent - minExponent + 1)) - 39;
-  const Extended v = std::ldexp(static_cast<Extended>(o.m), o.e);
+  const Extended v = TimesPowerOfTwo(static_cast<Extended>(o.m), o.e);
   o.value = Real6(o.negative ? -v : v);
   return o;
 }
@@ -207,7 +209,7 @@ TEST(Real6Arithmetic, MatchesTheIntegerModel) {
               ModelStore({a.negative != b.negative, numerator / b.m, a.e - 88 - b.e, numerator % b.m != 0}))
         << i;
 
-    const Real6 root = std::sqrt(std::fabs(va));
+    const Real6 root = Sqrt(va < 0 ? -va : va);
     const int shift = ((a.e - 88) % 2 == 0) ? 88 : 87;
     const unsigned __int128 radicand = static_cast<unsigned __int128>(a.m) << shift;
     unsigned __int128 r = static_cast<unsigned __int128>(std::sqrt(static_cast<long double>(radicand)));

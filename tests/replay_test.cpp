@@ -2,7 +2,7 @@
 // statuses, the log and the snapshot written on every end, the failure paths.
 #include <gtest/gtest.h>
 
-
+#include "numbers/extended.h"
 #include "platform/headless/backend.h"
 #include "programs/replay.h"
 #include "tests/replay_harness.h"
@@ -45,6 +45,17 @@ TEST(Replay, BadScriptLinesAreRefusedBeforeAnythingRuns) {
     EXPECT_FALSE(r.hasSnapshot);
     EXPECT_EQ(r.out, "");
   }
+}
+
+// For bug reports: which extended arithmetic this build computes with.
+TEST(Replay, VersionNamesTheExtendedArithmetic) {
+  ReplayOptions options;
+  options.useScript = options.snapshot = options.log = false;
+  options.rawOptions = {"--version"};
+  const ReplayResult r = RunReplay("", {}, options);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(Contains(r.out, "fieldlines-replay ")) << r.out;
+  EXPECT_TRUE(Contains(r.out, std::string("(") + ExtendedArithmetic + " extended arithmetic)")) << r.out;
 }
 
 TEST(Replay, BadOptionsAreRefused) {

@@ -17,12 +17,12 @@ class TraceLineTest : public FieldTest {};
 TEST_F(TraceLineTest, DistanceIsTheRoundedEuclideanDistance) {
   EXPECT_EQ(Extended(Distance(0.0L, 0.0L, 3.0L, 4.0L)), 5.0L);
   EXPECT_EQ(Extended(Distance(3.0L, 4.0L, 0.0L, 0.0L)), 5.0L);
-  EXPECT_EQ(Distance(1.0L, 1.0L, 2.0L, 2.0L), Real6(std::sqrt(2.0L)));
+  EXPECT_EQ(Distance(1.0L, 1.0L, 2.0L, 2.0L), Real6(Sqrt(Extended(2))));
   EXPECT_EQ(Extended(Distance(7.0L, 7.0L, 7.0L, 7.0L)), 0.0L);
   // The differences are taken from the stored values and squared in extended.
   const Real6 a = 0.1L, b = 0.3L;
   const Extended d = Extended(b) - Extended(a);
-  EXPECT_EQ(Distance(a, a, b, b), Real6(std::sqrt(d * d + d * d)));
+  EXPECT_EQ(Distance(a, a, b, b), Real6(Sqrt(d * d + d * d)));
 }
 
 TEST_F(TraceLineTest, StartOutsideTheDrawingAreaDrawsNothing) {

@@ -10,6 +10,9 @@
 #include "field/exact_step.h"
 #include "field/trace_segments.h"
 #include "field/trace_step.h"
+#include "numbers/nearest.h"
+#include "numbers/sine_cosine.h"
+#include "tests/numbers/power_of_two.h"
 
 namespace {
 
@@ -72,7 +75,7 @@ TEST(FastStepOperations, EachStoredValueMatchesTheExtendedComputation) {
     switch (i % 4) {
       case 0: {  // nearly the opposite of the term
         const double t = q * a * w;
-        sum = Real6(-Extended(t) * (1 + std::ldexp(Extended(RandomStored(random, -1, -1)), -static_cast<int>(random() % 45)))).AsDouble();
+        sum = Real6(-Extended(t) * (1 + TimesPowerOfTwo(Extended(RandomStored(random, -1, -1)), -static_cast<int>(random() % 45)))).AsDouble();
         break;
       }
       case 1: sum = 0.0; break;
@@ -102,7 +105,7 @@ TEST(FastStepOperations, EachStoredValueMatchesTheExtendedComputation) {
 }
 
 // Whether the 40-bit rounding of a double value lies within 64 units of a tie.
-bool NearATie(double v) { return ((std::bit_cast<uint64_t>(v) + 64 - 0x1000) & 0x1FFF) <= 128; }
+bool NearATie(double v) { return ((BitCast<uint64_t>(v) + 64 - 0x1000) & 0x1FFF) <= 128; }
 
 TEST(FastStepOperations, ValuesCrowdedAroundTheTieMatchTheExtendedComputation) {
   // Only inputs whose double result lies near a tie are kept: there the window
@@ -347,9 +350,9 @@ TEST(FastStep, FanTracesOfTheHeaviestArrangementMatchThePlainStep) {
   long steps = 0;
   const int every = Scale == 1 ? 5 : 1;  // the unoptimised build takes every fifth charge
   for (int j = 1; j <= ChargeCount; j += every) {
-    const Real6 angleStep = 3.14159265358979323846264338327950288L / 8;
+    const Real6 angleStep = Pi / 8;
     for (int k = 1; k <= 8; ++k) {
-      const Extended c = std::cos(Extended(angleStep) * k), s = std::sin(Extended(angleStep) * k);
+      const Extended c = Cosine(Extended(angleStep) * k), s = Sine(Extended(angleStep) * k);
       const Extended X = ChargeTable.X[j], Y = ChargeTable.Y[j];
       const Real6 seeds[4][2] = {{X + c / 10, Y + s / 10}, {X - c / 10, Y + s / 10},
                                  {X + c / 10, Y - s / 10}, {X - c / 10, Y - s / 10}};

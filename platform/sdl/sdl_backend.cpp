@@ -38,6 +38,7 @@
 #include "platform/user_folders.h"
 #include "platform/graphics.h"
 #include "platform/hint.h"
+#include "platform/pc_keys.h"
 #include "platform/screen.h"
 #include "platform/sdl/alsa_messages.h"
 #include "platform/sdl/file_chooser.h"
@@ -163,35 +164,36 @@ namespace {
 
 // The PC scan code of a key that has no character, or 0.
 uint8_t ScanCodeOf(int scancode, uint16_t mod) {
+  using namespace pc_key;
   const bool numLock = (mod & KMOD_NUM) != 0;
   switch (scancode) {
-    case SDL_SCANCODE_UP: return 72;
-    case SDL_SCANCODE_DOWN: return 80;
-    case SDL_SCANCODE_LEFT: return 75;
-    case SDL_SCANCODE_RIGHT: return 77;
-    case SDL_SCANCODE_HOME: return 71;
-    case SDL_SCANCODE_END: return 79;
-    case SDL_SCANCODE_PAGEUP: return 73;
-    case SDL_SCANCODE_PAGEDOWN: return 81;
-    case SDL_SCANCODE_INSERT: return 82;
-    case SDL_SCANCODE_DELETE: return 83;
+    case SDL_SCANCODE_UP: return Up;
+    case SDL_SCANCODE_DOWN: return Down;
+    case SDL_SCANCODE_LEFT: return Left;
+    case SDL_SCANCODE_RIGHT: return Right;
+    case SDL_SCANCODE_HOME: return Home;
+    case SDL_SCANCODE_END: return End;
+    case SDL_SCANCODE_PAGEUP: return PageUp;
+    case SDL_SCANCODE_PAGEDOWN: return PageDown;
+    case SDL_SCANCODE_INSERT: return Insert;
+    case SDL_SCANCODE_DELETE: return Delete;
     default: break;
   }
   if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
-    return static_cast<uint8_t>(59 + (scancode - SDL_SCANCODE_F1));
+    return static_cast<uint8_t>(F1 + (scancode - SDL_SCANCODE_F1));
   }
   if (!numLock) {  // the keypad's second meaning
     switch (scancode) {
-      case SDL_SCANCODE_KP_8: return 72;
-      case SDL_SCANCODE_KP_2: return 80;
-      case SDL_SCANCODE_KP_4: return 75;
-      case SDL_SCANCODE_KP_6: return 77;
-      case SDL_SCANCODE_KP_7: return 71;
-      case SDL_SCANCODE_KP_1: return 79;
-      case SDL_SCANCODE_KP_9: return 73;
-      case SDL_SCANCODE_KP_3: return 81;
-      case SDL_SCANCODE_KP_0: return 82;
-      case SDL_SCANCODE_KP_PERIOD: return 83;
+      case SDL_SCANCODE_KP_8: return Up;
+      case SDL_SCANCODE_KP_2: return Down;
+      case SDL_SCANCODE_KP_4: return Left;
+      case SDL_SCANCODE_KP_6: return Right;
+      case SDL_SCANCODE_KP_7: return Home;
+      case SDL_SCANCODE_KP_1: return End;
+      case SDL_SCANCODE_KP_9: return PageUp;
+      case SDL_SCANCODE_KP_3: return PageDown;
+      case SDL_SCANCODE_KP_0: return Insert;
+      case SDL_SCANCODE_KP_PERIOD: return Delete;
       default: break;
     }
   }
@@ -219,10 +221,10 @@ KeyTranslation TranslateKey(int scancode, int32_t sym, uint16_t mod) {
   if (ctrl && (scancode == SDL_SCANCODE_PAUSE || letterC || sym == SDLK_CANCEL)) {
     return {KeyMeaning::Break, {0, 0}, 0};
   }
-  if (enter) return Bytes(13);
-  if (scancode == SDL_SCANCODE_BACKSPACE) return Bytes(8);
-  if (scancode == SDL_SCANCODE_ESCAPE) return Bytes(27);
-  if (scancode == SDL_SCANCODE_TAB) return (mod & KMOD_SHIFT) ? Bytes(0, 15) : Bytes(9);
+  if (enter) return Bytes(pc_key::Enter);
+  if (scancode == SDL_SCANCODE_BACKSPACE) return Bytes(pc_key::Backspace);
+  if (scancode == SDL_SCANCODE_ESCAPE) return Bytes(pc_key::Escape);
+  if (scancode == SDL_SCANCODE_TAB) return (mod & KMOD_SHIFT) ? Bytes(0, pc_key::ShiftTab) : Bytes(pc_key::Tab);
   const uint8_t scan = ScanCodeOf(scancode, mod);
   if (scan != 0) return Bytes(0, scan);
   return {KeyMeaning::Text, {0, 0}, 0};

@@ -447,7 +447,7 @@ def case_silent_without_sound(binary):
 
 def case_command_line(binary):
     env = program_environment(None)
-    for option, wanted in (("--help", "fieldlines"), ("--version", "fieldlines")):
+    for option, wanted in (("--help", "fieldlines"), ("--version", " extended arithmetic)")):
         result = subprocess.run([binary, option], env=env, capture_output=True, timeout=30)
         check(result.returncode == 0, f"{option} ended with {result.returncode}")
         check(wanted in result.stdout.decode(), f"{option} printed {result.stdout!r}")
