@@ -17,6 +17,13 @@ CFLAGS="$cppflags $(dpkg-buildflags --get CFLAGS)" CXXFLAGS="$cppflags $(dpkg-bu
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure --no-tests=error -j "$jobs")
 
+# The browser build: the wasm runner against the native one, the page in headless
+# Chromium.
+scripts/web.sh --build
+npm ci --no-audit --no-fund
+node tests/web/wasm_runner_test.js build/bin/fieldlines-replay build-web/bin/fieldlines-replay.js
+node tests/web/browser_test.js build-web/site build/bin/fieldlines-replay
+
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DFIELDLINES_SANITIZE=ON -DBUILD_TESTING=ON
 cmake --build build-sanitize -j "$jobs"
 (cd build-sanitize && ctest --output-on-failure --no-tests=error -j "$jobs")
