@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "app/bold_text.h"
 #include "app/display_flags.h"
 #include "app/drawing_modes.h"
 #include "app/mode_header.h"
@@ -74,8 +75,7 @@ namespace {
 
 void DrawMenuItem(int i) {
   const int y = 137 + 15 * (i - 1);
-  OutTextXY(206, y, ModeNames[i]);
-  OutTextXY(207, y, ModeNames[i]);
+  DrawBoldText(206, y, ModeNames[i]);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/bold_text.h"
 #include "app/title_screen.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
@@ -23,13 +24,11 @@ void DrawModeHeader(int mode) {
   SetTextJustify(CenterText, TopText);
   // The second copy, one pixel right and down, makes the title bold.
   SetColor(12);
-  OutTextXY(320, 0, title);
-  OutTextXY(321, 1, title);
+  DrawBoldText(320, 0, title, 1);
 
   // Leaves the small font justified left and top: the menu and the password
   // prompt print in this style without setting it.
   SetColor(9);
   SetTextJustify(LeftText, TopText);
-  OutTextXY(575, 325, MenuLabel);
-  OutTextXY(576, 325, MenuLabel);
+  DrawBoldText(575, 325, MenuLabel);
 }

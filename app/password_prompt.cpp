@@ -1,8 +1,10 @@
 // The password prompt: keys compared one at a time with the first argument.
+#include "app/password_prompt.h"
+
 #include <cstddef>
 #include <string>
 
-#include "app/password_prompt.h"
+#include "app/bold_text.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
@@ -46,8 +48,7 @@ bool AskPassword() {
   Bar(150, 165, 490, 185);
   // The small font justified left and top, as the mode header left it.
   SetColor(4);
-  OutTextXY(153, 167, Label);
-  OutTextXY(154, 167, Label);
+  DrawBoldText(153, 167, Label);
 
   // The password never reaches the log or the screen: only the keys typed are seen.
   std::string password = ParamStr(1);
@@ -63,8 +64,7 @@ bool AskPassword() {
       break;
     }
     // Placed by the formula for any length, past the box as well.
-    OutTextXY(12 * i + 223, 167, "*");
-    OutTextXY(12 * i + 224, 167, "*");
+    DrawBoldText(12 * i + 223, 167, "*");
   }
   Wipe(password);
 

@@ -12,25 +12,18 @@ bool ConvertCommandLine(const std::vector<std::string>& hostArguments,
   for (const std::string& host : hostArguments) {
     // The first argument the program will see from this element tells what to call it.
     const std::string what = result.empty() ? "the password" : "the argument";
-    const auto codePoints = DecodeUtf8(host);
-    if (!codePoints) {
+    const Cp866Conversion converted = ConvertToCp866(host);
+    if (converted.outcome == Cp866Conversion::MalformedUtf8) {
       error = what + " '" + host + "' is not valid UTF-8";
       return false;
     }
-    std::string bytes;
-    for (char32_t c : *codePoints) {
-      const int byte = Cp866ByteOf(c);
-      if (byte < 0) {
-        char code[16];
-        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-        error = what + " '" + host + "' contains '" + EncodeUtf8(c) + "' (" + code +
-                "), which code page 866 cannot hold";
-        return false;
-      }
-      bytes.push_back(static_cast<char>(byte));
+    if (converted.outcome == Cp866Conversion::NoByte) {
+      error = what + " '" + host + "' contains " + NameCharacter(converted.character) +
+              ", which code page 866 cannot hold";
+      return false;
     }
     std::string current;
-    for (char b : bytes) {
+    for (char b : converted.bytes) {
       if (static_cast<uint8_t>(b) > 32) {
         current.push_back(b);
       } else if (!current.empty()) {

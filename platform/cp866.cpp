@@ -3,6 +3,8 @@
 // and a few signs above.
 #include "platform/cp866.h"
 
+#include <cstdio>
+
 namespace {
 
 constexpr char32_t HighHalf[128] = {
@@ -108,15 +110,27 @@ std::string Cp866ToUtf8(const std::string& bytes) {
   return out;
 }
 
-std::optional<std::string> Utf8ToCp866(const std::string& text) {
+Cp866Conversion ConvertToCp866(const std::string& text) {
   const auto codePoints = DecodeUtf8(text);
-  if (!codePoints) return std::nullopt;
+  if (!codePoints) return {Cp866Conversion::MalformedUtf8, {}, 0};
   std::string out;
   out.reserve(codePoints->size());
   for (char32_t c : *codePoints) {
     const int byte = Cp866ByteOf(c);
-    if (byte < 0) return std::nullopt;
+    if (byte < 0) return {Cp866Conversion::NoByte, {}, c};
     out.push_back(static_cast<char>(byte));
   }
-  return out;
+  return {Cp866Conversion::Converted, std::move(out), 0};
+}
+
+std::optional<std::string> Utf8ToCp866(const std::string& text) {
+  Cp866Conversion converted = ConvertToCp866(text);
+  if (converted.outcome != Cp866Conversion::Converted) return std::nullopt;
+  return std::move(converted.bytes);
+}
+
+std::string NameCharacter(char32_t codePoint) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(codePoint));
+  return "'" + EncodeUtf8(codePoint) + "' (" + code + ")";
 }

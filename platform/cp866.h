@@ -11,6 +11,17 @@ std::string Cp866ToUtf8(const std::string& bytes);
 // in code page 866 or the UTF-8 is malformed.
 std::optional<std::string> Utf8ToCp866(const std::string& text);
 
+// UTF-8 text converted to code page 866, or the first reason it cannot be.
+struct Cp866Conversion {
+  enum Outcome { Converted, MalformedUtf8, NoByte };
+  Outcome outcome;
+  std::string bytes;       // Converted: the code page 866 bytes
+  char32_t character = 0;  // NoByte: the first character code page 866 cannot hold
+};
+Cp866Conversion ConvertToCp866(const std::string& text);
+// A character as messages name it: 'Ж' (U+0416).
+std::string NameCharacter(char32_t codePoint);
+
 // The code point of a code page 866 byte.
 char32_t Cp866CodePoint(uint8_t byte);
 // The code page 866 byte of a code point, or -1 when code page 866 has none.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/backend.h"
@@ -63,13 +64,13 @@ Int CeilDiv(Int a, Int b) {
 // lower end of the major axis, so both ends give the same pixels. Int holds the
 // products of the clipping (64 bits for coordinates below 2^29, else 128).
 template <typename Int, typename Plot>
-void DrawMajor(long a0, long b0, long da, long db, int sb, long aMax, long bMax, Plot plot) {
-  long kLow = 0, kHigh = da;
+void DrawMajor(int64_t a0, int64_t b0, int64_t da, int64_t db, int sb, int64_t aMax, int64_t bMax, Plot plot) {
+  int64_t kLow = 0, kHigh = da;
   kLow = std::max(kLow, -a0);
   kHigh = std::min(kHigh, aMax - a0);
   if (kLow > kHigh) return;
   // The offsets m that keep b on the screen.
-  long mLow, mHigh;
+  int64_t mLow, mHigh;
   if (sb >= 0) {
     mLow = -b0;
     mHigh = bMax - b0;
@@ -83,22 +84,22 @@ void DrawMajor(long a0, long b0, long da, long db, int sb, long aMax, long bMax,
     // m(k) >= M  <=>  k >= (2 da M - da) / (2 db).
     if (mLow > 0) {
       const Int k = CeilDiv<Int>(Int(2) * da * mLow - da, Int(2) * db);
-      if (k > kLow) kLow = static_cast<long>(std::min<Int>(k, Int(da) + 1));
+      if (k > kLow) kLow = static_cast<int64_t>(std::min<Int>(k, Int(da) + 1));
     }
     // m(k) <= M  <=>  k < (2 da (M + 1) - da) / (2 db).
     const Int limit = Int(2) * da * (Int(mHigh) + 1) - da;
     const Int k = CeilDiv<Int>(limit, Int(2) * db) - 1;
-    if (k < kHigh) kHigh = static_cast<long>(std::max<Int>(k, Int(-1)));
+    if (k < kHigh) kHigh = static_cast<int64_t>(std::max<Int>(k, Int(-1)));
   }
   if (kLow > kHigh) return;
   const Int twoDa = Int(2) * da;
   const Int numerator = Int(2) * kLow * db + da;
-  long m = static_cast<long>(FloorDiv<Int>(numerator, twoDa));
-  long e = static_cast<long>(numerator - twoDa * m);  // 0 <= e < 2 da
-  const long twoDaL = 2 * da, twoDb = 2 * db;
-  long a = a0 + kLow;
-  long b = b0 + sb * m;
-  for (long k = kLow; k <= kHigh; ++k) {
+  int64_t m = static_cast<int64_t>(FloorDiv<Int>(numerator, twoDa));
+  int64_t e = static_cast<int64_t>(numerator - twoDa * m);  // 0 <= e < 2 da
+  const int64_t twoDaL = 2 * da, twoDb = 2 * db;
+  int64_t a = a0 + kLow;
+  int64_t b = b0 + sb * m;
+  for (int64_t k = kLow; k <= kHigh; ++k) {
     plot(a, b);
     ++a;
     e += twoDb;
@@ -110,10 +111,10 @@ void DrawMajor(long a0, long b0, long da, long db, int sb, long aMax, long bMax,
 }
 
 template <typename Plot>
-void DrawMajorAnySize(long a0, long b0, long da, long db, int sb, long aMax, long bMax, Plot plot) {
-  constexpr long Small = 1L << 29;
-  if (std::labs(a0) < Small && std::labs(b0) < Small && da < Small && db < Small) {
-    DrawMajor<long>(a0, b0, da, db, sb, aMax, bMax, plot);
+void DrawMajorAnySize(int64_t a0, int64_t b0, int64_t da, int64_t db, int sb, int64_t aMax, int64_t bMax, Plot plot) {
+  constexpr int64_t Small = int64_t{1} << 29;
+  if (std::abs(a0) < Small && std::abs(b0) < Small && da < Small && db < Small) {
+    DrawMajor<int64_t>(a0, b0, da, db, sb, aMax, bMax, plot);
   } else {
     DrawMajor<__int128>(a0, b0, da, db, sb, aMax, bMax, plot);
   }
@@ -181,8 +182,8 @@ namespace {
 
 // A line with an end off the screen: clipped by arithmetic, whatever its length.
 void DrawClippedLine(int x1, int y1, int x2, int y2, uint8_t color) {
-  long lx1 = x1, ly1 = y1, lx2 = x2, ly2 = y2;
-  const long adx = std::labs(lx2 - lx1), ady = std::labs(ly2 - ly1);
+  int64_t lx1 = x1, ly1 = y1, lx2 = x2, ly2 = y2;
+  const int64_t adx = std::abs(lx2 - lx1), ady = std::abs(ly2 - ly1);
   if (adx >= ady) {
     if (lx2 < lx1) {
       std::swap(lx1, lx2);
@@ -194,7 +195,7 @@ void DrawClippedLine(int x1, int y1, int x2, int y2, uint8_t color) {
       return;
     }
     DrawMajorAnySize(lx1, ly1, adx, ady, sb, ScreenWidth - 1, ScreenHeight - 1,
-              [color](long a, long b) { Screen[b][a] = color; });
+              [color](int64_t a, int64_t b) { Screen[b][a] = color; });
   } else {
     if (ly2 < ly1) {
       std::swap(lx1, lx2);
@@ -202,7 +203,7 @@ void DrawClippedLine(int x1, int y1, int x2, int y2, uint8_t color) {
     }
     const int sb = lx2 > lx1 ? 1 : (lx2 < lx1 ? -1 : 0);
     DrawMajorAnySize(ly1, lx1, ady, adx, sb, ScreenHeight - 1, ScreenWidth - 1,
-              [color](long a, long b) { Screen[a][b] = color; });
+              [color](int64_t a, int64_t b) { Screen[a][b] = color; });
   }
 }
 
@@ -250,18 +251,18 @@ void FillSpan(int y, int x1, int x2) {
   }
 }
 
-inline void PutPixel(long x, long y, uint8_t color) {
+inline void PutPixel(int64_t x, int64_t y, uint8_t color) {
   if (x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight) Screen[y][x] = color;
 }
 
 // The half width of row dy of the ellipse with radii rx, ry: the largest w with
 // (w / (rx + 1/2))^2 + (dy / (ry + 1/2))^2 <= 1, or -1 when the row is outside.
-long HalfWidth(long rx, long ry, long dy) {
+int64_t HalfWidth(int64_t rx, int64_t ry, int64_t dy) {
   if (dy < -ry || dy > ry) return -1;
   const __int128 a = __int128(2 * ry + 1) * (2 * ry + 1);
   const __int128 b = __int128(2 * rx + 1) * (2 * rx + 1);
   const __int128 rest = a * b - __int128(4) * dy * dy * b;  // >= 4 w^2 a
-  long w = static_cast<long>(std::sqrt(static_cast<long double>(rest) / (4.0L * a)));
+  int64_t w = static_cast<int64_t>(std::sqrt(static_cast<long double>(rest) / (4.0L * a)));
   while (w > 0 && __int128(4) * w * w * a > rest) --w;
   while (__int128(4) * (w + 1) * (w + 1) * a <= rest) ++w;
   return w;
@@ -269,7 +270,7 @@ long HalfWidth(long rx, long ry, long dy) {
 
 // Whether the pixel offset (dx, dy) lies in the wedge from start to end degrees,
 // counterclockwise from the positive x axis, on the ellipse made round.
-bool InWedge(long dx, long dy, long rx, long ry, double start, double end) {
+bool InWedge(int64_t dx, int64_t dy, int64_t rx, int64_t ry, double start, double end) {
   if (dx == 0 && dy == 0) return true;
   const double u = rx > 0 ? static_cast<double>(dx) / rx : 0.0;
   const double v = ry > 0 ? static_cast<double>(-dy) / ry : 0.0;
@@ -357,8 +358,8 @@ void PieSlice(int x, int y, int startAngle, int endAngle, int radius) {
   LogCall("PieSlice %d %d %d %d %d", x, y, startAngle, endAngle, radius);
   RequireGraphics();
   // Radii beyond what fits a 16-bit word cover the screen anyway.
-  const long rx = std::min(std::labs(static_cast<long>(radius)), 65535L);
-  const long ry = (rx * AspectRatio + 5000) / 10000;
+  const int64_t rx = std::min(std::abs(static_cast<int64_t>(radius)), int64_t{65535});
+  const int64_t ry = (rx * AspectRatio + 5000) / 10000;
   // Angles as degrees counterclockwise from the right; a sweep of 360 or more is
   // the whole ellipse.
   double start = std::fmod(static_cast<double>(startAngle), 360.0);
@@ -367,30 +368,30 @@ void PieSlice(int x, int y, int startAngle, int endAngle, int radius) {
   if (sweep < 0) sweep = std::fmod(sweep, 360.0) + 360.0;
   const bool whole = sweep >= 360.0;
   const double end = start + sweep;
-  const long top = std::max<long>(-ry, -static_cast<long>(y) - 1);
-  const long bottom = std::min<long>(ry, ScreenHeight - static_cast<long>(y));
-  for (long dy = top; dy <= bottom; ++dy) {
-    const long w = HalfWidth(rx, ry, dy);
+  const int64_t top = std::max<int64_t>(-ry, -static_cast<int64_t>(y) - 1);
+  const int64_t bottom = std::min<int64_t>(ry, ScreenHeight - static_cast<int64_t>(y));
+  for (int64_t dy = top; dy <= bottom; ++dy) {
+    const int64_t w = HalfWidth(rx, ry, dy);
     if (w < 0) continue;
     // A pixel of the ellipse lies on its outline when a 4-neighbour lies outside.
-    const long inner = std::min(HalfWidth(rx, ry, dy - 1), HalfWidth(rx, ry, dy + 1));
-    const long py = static_cast<long>(y) + dy;
+    const int64_t inner = std::min(HalfWidth(rx, ry, dy - 1), HalfWidth(rx, ry, dy + 1));
+    const int64_t py = static_cast<int64_t>(y) + dy;
     if (py < 0 || py >= ScreenHeight) continue;
     if (whole) {
-      const long fillHalf = std::min(inner, w - 1);
-      if (fillHalf >= 0) FillSpan(static_cast<int>(py), static_cast<int>(std::max<long>(x - fillHalf, INT32_MIN)),
-                                  static_cast<int>(std::min<long>(x + fillHalf, INT32_MAX)));
-      for (long dx = std::max(fillHalf + 1, 0L); dx <= w; ++dx) {
+      const int64_t fillHalf = std::min(inner, w - 1);
+      if (fillHalf >= 0) FillSpan(static_cast<int>(py), static_cast<int>(std::max<int64_t>(x - fillHalf, INT32_MIN)),
+                                  static_cast<int>(std::min<int64_t>(x + fillHalf, INT32_MAX)));
+      for (int64_t dx = std::max(fillHalf + 1, int64_t{0}); dx <= w; ++dx) {
         PutPixel(x + dx, py, State.color);
         PutPixel(x - dx, py, State.color);
       }
     } else {
-      const long from = std::max<long>(-w, -static_cast<long>(x) - 1);
-      const long to = std::min<long>(w, ScreenWidth - static_cast<long>(x));
-      for (long dx = from; dx <= to; ++dx) {
+      const int64_t from = std::max<int64_t>(-w, -static_cast<int64_t>(x) - 1);
+      const int64_t to = std::min<int64_t>(w, ScreenWidth - static_cast<int64_t>(x));
+      for (int64_t dx = from; dx <= to; ++dx) {
         if (!InWedge(dx, dy, rx, ry, start, end)) continue;
-        const long adx = dx < 0 ? -dx : dx;
-        const long px = static_cast<long>(x) + dx;
+        const int64_t adx = dx < 0 ? -dx : dx;
+        const int64_t px = static_cast<int64_t>(x) + dx;
         if (adx > inner || adx == w) {
           PutPixel(px, py, State.color);
         } else if (px >= 0 && px < ScreenWidth) {
@@ -403,8 +404,8 @@ void PieSlice(int x, int y, int startAngle, int endAngle, int radius) {
     // The two radii close the wedge.
     const double pi = M_PI;
     for (double angle : {start, end}) {
-      const long ex = std::lround(x + rx * std::cos(angle * pi / 180.0));
-      const long ey = std::lround(y - ry * std::sin(angle * pi / 180.0));
+      const int64_t ex = std::llround(x + rx * std::cos(angle * pi / 180.0));
+      const int64_t ey = std::llround(y - ry * std::sin(angle * pi / 180.0));
       DrawLine(x, y, static_cast<int>(ex), static_cast<int>(ey), State.color);
     }
   }
@@ -435,19 +436,19 @@ void ResetGraphics() {
 // pixels row by row, one byte each.
 namespace {
 
-constexpr long ImageHeader = 4;
+constexpr int64_t ImageHeader = 4;
 
-long ImageBytes(int x1, int y1, int x2, int y2) {
-  const long w = std::labs(static_cast<long>(x2) - x1) + 1;
-  const long h = std::labs(static_cast<long>(y2) - y1) + 1;
-  if (w > 65536 || h > 65536) return 1L << 40;
+int64_t ImageBytes(int x1, int y1, int x2, int y2) {
+  const int64_t w = std::abs(static_cast<int64_t>(x2) - x1) + 1;
+  const int64_t h = std::abs(static_cast<int64_t>(y2) - y1) + 1;
+  if (w > 65536 || h > 65536) return int64_t{1} << 40;
   return ImageHeader + w * h;
 }
 
 }  // namespace
 
 uint16_t ImageSize(int x1, int y1, int x2, int y2) {
-  const long bytes = ImageBytes(x1, y1, x2, y2);
+  const int64_t bytes = ImageBytes(x1, y1, x2, y2);
   // A block must fit a 16-bit size; larger rectangles have no size.
   return bytes <= 0xFFFF ? static_cast<uint16_t>(bytes) : 0;
 }
@@ -481,14 +482,14 @@ void PutImage(int x, int y, const void* block, uint16_t operation) {
   RequireGraphics();
   if (block == nullptr) return;
   const uint8_t* in = static_cast<const uint8_t*>(block);
-  const long w = (in[0] | (in[1] << 8)) + 1;
-  const long h = (in[2] | (in[3] << 8)) + 1;
+  const int64_t w = (in[0] | (in[1] << 8)) + 1;
+  const int64_t h = (in[2] | (in[3] << 8)) + 1;
   const uint8_t* pixels = in + ImageHeader;
-  for (long row = 0; row < h; ++row) {
-    const long py = static_cast<long>(y) + row;
+  for (int64_t row = 0; row < h; ++row) {
+    const int64_t py = static_cast<int64_t>(y) + row;
     if (py < 0 || py >= ScreenHeight) continue;
-    for (long column = 0; column < w; ++column) {
-      const long px = static_cast<long>(x) + column;
+    for (int64_t column = 0; column < w; ++column) {
+      const int64_t px = static_cast<int64_t>(x) + column;
       if (px < 0 || px >= ScreenWidth) continue;
       const uint8_t source = pixels[row * w + column];
       uint8_t& target = Screen[py][px];

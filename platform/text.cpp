@@ -3,6 +3,7 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/call_log.h"
 #include "platform/cp866.h"
@@ -25,16 +26,16 @@ const StrokeFontData* StrokeFont(uint16_t font) {
 }
 
 // a / b rounded half up (b > 0).
-long RoundDiv(long a, long b) {
-  long n = 2 * a + b, d = 2 * b;
-  long q = n / d;
+int64_t RoundDiv(int64_t a, int64_t b) {
+  int64_t n = 2 * a + b, d = 2 * b;
+  int64_t q = n / d;
   if (n % d != 0 && n < 0) --q;
   return q;
 }
 
 // Where the text's box starts on the screen for the current justification, given
 // the box's size on the screen.
-void BoxOrigin(int x, int y, long boxWidth, long boxHeight, long& left, long& top) {
+void BoxOrigin(int x, int y, int64_t boxWidth, int64_t boxHeight, int64_t& left, int64_t& top) {
   switch (State.horizontal) {
     case CenterText: left = x - boxWidth / 2; break;
     case RightText: left = x - boxWidth + 1; break;
@@ -49,9 +50,9 @@ void BoxOrigin(int x, int y, long boxWidth, long boxHeight, long& left, long& to
 
 // A point of the text (u along it, v down from its top line) on the screen.
 struct Placement {
-  long left, top, alongLength;
+  int64_t left, top, alongLength;
   bool vertical;
-  void Map(long u, long v, long& px, long& py) const {
+  void Map(int64_t u, int64_t v, int64_t& px, int64_t& py) const {
     if (vertical) {
       px = left + v;
       py = top + alongLength - 1 - u;
@@ -62,7 +63,7 @@ struct Placement {
   }
 };
 
-Placement Place(int x, int y, long along, long across) {
+Placement Place(int x, int y, int64_t along, int64_t across) {
   Placement p;
   p.vertical = State.direction == VertDir;
   p.alongLength = along;
@@ -72,17 +73,17 @@ Placement Place(int x, int y, long along, long across) {
 }
 
 void DrawBitmapText(int x, int y, const std::string& text) {
-  const long size = State.charSize;
-  const Placement place = Place(x, y, 8 * size * static_cast<long>(text.size()), 8 * size);
+  const int64_t size = State.charSize;
+  const Placement place = Place(x, y, 8 * size * static_cast<int64_t>(text.size()), 8 * size);
   for (size_t i = 0; i < text.size(); ++i) {
     const uint8_t* glyph = Font8x8[static_cast<uint8_t>(text[i])];
     for (int row = 0; row < 8; ++row) {
       for (int column = 0; column < 8; ++column) {
         if (!(glyph[row] & (0x80 >> column))) continue;
-        for (long dy = 0; dy < size; ++dy) {
-          for (long dx = 0; dx < size; ++dx) {
-            long px, py;
-            place.Map(static_cast<long>(i) * 8 * size + column * size + dx, row * size + dy, px, py);
+        for (int64_t dy = 0; dy < size; ++dy) {
+          for (int64_t dx = 0; dx < size; ++dx) {
+            int64_t px, py;
+            place.Map(static_cast<int64_t>(i) * 8 * size + column * size + dx, row * size + dy, px, py);
             if (px >= 0 && px < ScreenWidth && py >= 0 && py < ScreenHeight) {
               Screen[py][px] = State.color;
               if (PictureRecording) picture_record::PixelSpan(static_cast<int>(px), static_cast<int>(py), 1, State.color);
@@ -94,8 +95,8 @@ void DrawBitmapText(int x, int y, const std::string& text) {
   }
 }
 
-long StrokeAdvance(const StrokeFontData& font, const std::string& text) {
-  long units = 0;
+int64_t StrokeAdvance(const StrokeFontData& font, const std::string& text) {
+  int64_t units = 0;
   for (char c : text) {
     const StrokeGlyph& g = font.glyphs[static_cast<uint8_t>(c)];
     units += g.right - g.left;
@@ -104,35 +105,35 @@ long StrokeAdvance(const StrokeFontData& font, const std::string& text) {
 }
 
 // The rows from the top line down to the lowest descender, both included.
-long StrokeHeight(const StrokeFontData& font, StrokeScale scale) {
-  return RoundDiv(static_cast<long>(font.bottom - font.top) * scale.numerator, scale.denominator) + 1;
+int64_t StrokeHeight(const StrokeFontData& font, StrokeScale scale) {
+  return RoundDiv(static_cast<int64_t>(font.bottom - font.top) * scale.numerator, scale.denominator) + 1;
 }
 
 void DrawStrokeText(int x, int y, const std::string& text) {
   const StrokeFontData& font = *StrokeFont(State.font);
   const StrokeScale scale = StrokeFontScale(State.font, State.charSize);
-  const long width = RoundDiv(StrokeAdvance(font, text) * scale.numerator, scale.denominator);
-  const long height = StrokeHeight(font, scale);
+  const int64_t width = RoundDiv(StrokeAdvance(font, text) * scale.numerator, scale.denominator);
+  const int64_t height = StrokeHeight(font, scale);
   Placement place = Place(x, y, width, height);
   if (State.vertical == BottomText && State.direction != VertDir) {
     // At the bottom the baseline stands on y.
-    place.top = y - RoundDiv(static_cast<long>(font.baseline - font.top) * scale.numerator, scale.denominator);
+    place.top = y - RoundDiv(static_cast<int64_t>(font.baseline - font.top) * scale.numerator, scale.denominator);
   }
   if (PictureRecording) picture_record::TextBegin(State.color);
-  long pen = 0;
+  int64_t pen = 0;
   for (char c : text) {
     const StrokeGlyph& g = font.glyphs[static_cast<uint8_t>(c)];
     bool penDown = false;
-    long lastX = 0, lastY = 0;
+    int64_t lastX = 0, lastY = 0;
     for (uint32_t k = 0; k < g.count; ++k) {
       const int8_t* point = font.points[g.first + k];
       if (point[0] == -128 && point[1] == -128) {
         penDown = false;
         continue;
       }
-      const long u = RoundDiv((pen + point[0] - g.left) * scale.numerator, scale.denominator);
-      const long v = RoundDiv(static_cast<long>(point[1] - font.top) * scale.numerator, scale.denominator);
-      long px, py;
+      const int64_t u = RoundDiv((pen + point[0] - g.left) * scale.numerator, scale.denominator);
+      const int64_t v = RoundDiv(static_cast<int64_t>(point[1] - font.top) * scale.numerator, scale.denominator);
+      int64_t px, py;
       place.Map(u, v, px, py);
       const bool single = !penDown && (k + 1 == g.count || font.points[g.first + k + 1][0] == -128);
       if (penDown || single) {

@@ -185,6 +185,8 @@ bool EndsWith(const std::string& text, const char* ending) {
 
 }  // namespace
 
+bool VectorPicturesAvailable() { return true; }
+
 bool VectorFormatOf(const std::string& path, VectorFormat& format) {
   if (EndsWith(path, ".svg")) format = VectorFormat::Svg;
   else if (EndsWith(path, ".pdf")) format = VectorFormat::Pdf;

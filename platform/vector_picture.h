@@ -12,6 +12,8 @@ enum class VectorFormat { Svg, Pdf };
 constexpr int VectorWidth = 640;
 constexpr int VectorHeight = 480;
 
+// Whether this build draws vector pictures (the WebAssembly build has no cairo).
+bool VectorPicturesAvailable();
 // The format a file name asks for by its ending (".svg" or ".pdf"); false for another.
 bool VectorFormatOf(const std::string& path, VectorFormat& format);
 // Writes the recorded picture (PictureRecord) to path whole; without overwrite an

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs from Debian's packages what fieldlines needs, by need:
 #
-#   scripts/setup.sh [--print] [run] [build] [test]
+#   scripts/setup.sh [--print] [run] [build] [test] [web]
 #
 # run: what the built programs need to run; build: what building them needs;
-# test: what the tests, benchmarks, fuzzing and the Debian package need. Without a
-# list name, all three. --print names the packages of the lists instead of
+# test: what the tests, benchmarks, fuzzing and the Debian package need; web: the
+# browser build and its tests (Emscripten, Chromium, Node.js and npm). Without a
+# list name, the first three. --print names the packages of the lists instead of
 # installing what is missing.
 #
 # Names must exist on Debian 12 and 13 alike. An entry "a|b" is satisfied by either
@@ -35,14 +36,17 @@ test_packages=(
   g++-aarch64-linux-gnu "qemu-user-static|qemu-user"
   libpng-dev:arm64 zlib1g-dev:arm64 libcairo2-dev:arm64 libgtest-dev:arm64 libmpfr-dev:arm64 libgmp-dev:arm64
 )
+web_packages=(
+  emscripten chromium nodejs@node npm@npm
+)
 
 print=false
 lists=()
 for arg in "$@"; do
   case "$arg" in
     --print) print=true ;;
-    run | build | test) lists+=("$arg") ;;
-    *) echo "usage: $0 [--print] [run] [build] [test]" >&2; exit 2 ;;
+    run | build | test | web) lists+=("$arg") ;;
+    *) echo "usage: $0 [--print] [run] [build] [test] [web]" >&2; exit 2 ;;
   esac
 done
 [ ${#lists[@]} -eq 0 ] && lists=(run build test)

@@ -19,6 +19,13 @@ CFLAGS="$cppflags $(dpkg-buildflags --get CFLAGS)" CXXFLAGS="$cppflags $(dpkg-bu
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure --no-tests=error -j "$jobs")
 
+# The browser build: the wasm runner against the native one, the page in headless
+# Chromium.
+scripts/web.sh --build
+npm ci --no-audit --no-fund
+node tests/web/wasm_runner_test.js build/bin/fieldlines-replay build-web/bin/fieldlines-replay.js
+node tests/web/browser_test.js build-web/site build/bin/fieldlines-replay
+
 # The sanitizer build with clang: the second compiler, warning-free too.
 CC=clang CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DFIELDLINES_SANITIZE=ON -DBUILD_TESTING=ON
 cmake --build build-sanitize -j "$jobs"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/cp866.h"
+#include "platform/pc_keys.h"
 #include "platform/headless/script.h"
 
 namespace {
@@ -14,14 +15,15 @@ struct KeyName {
   int scanCode;  // for a key without a character
 };
 
+using namespace pc_key;
 constexpr KeyName KeyNames[] = {
-    {"enter", 13, 0},   {"esc", 27, 0},    {"backspace", 8, 0}, {"tab", 9, 0},
-    {"space", 32, 0},   {"up", 0, 72},     {"down", 0, 80},     {"left", 0, 75},
-    {"right", 0, 77},   {"home", 0, 71},   {"end", 0, 79},      {"pgup", 0, 73},
-    {"pgdn", 0, 81},    {"ins", 0, 82},    {"del", 0, 83},      {"f1", 0, 59},
-    {"f2", 0, 60},      {"f3", 0, 61},     {"f4", 0, 62},       {"f5", 0, 63},
-    {"f6", 0, 64},      {"f7", 0, 65},     {"f8", 0, 66},       {"f9", 0, 67},
-    {"f10", 0, 68},
+    {"enter", Enter, 0},    {"esc", Escape, 0},     {"backspace", Backspace, 0}, {"tab", Tab, 0},
+    {"space", Space, 0},    {"up", 0, Up},          {"down", 0, Down},           {"left", 0, Left},
+    {"right", 0, Right},    {"home", 0, Home},      {"end", 0, End},             {"pgup", 0, PageUp},
+    {"pgdn", 0, PageDown},  {"ins", 0, Insert},     {"del", 0, Delete},          {"f1", 0, F1},
+    {"f2", 0, F1 + 1},      {"f3", 0, F1 + 2},      {"f4", 0, F1 + 3},           {"f5", 0, F1 + 4},
+    {"f6", 0, F1 + 5},      {"f7", 0, F1 + 6},      {"f8", 0, F1 + 7},           {"f9", 0, F1 + 8},
+    {"f10", 0, F10},
 };
 
 // The words of text, separated by spaces and tabs.
@@ -78,22 +80,17 @@ bool ParseLine(const std::string& raw, int lineNumber, std::vector<ScriptEvent>&
   if (word == "type") {
     // The text is the rest of the line after one space, spaces kept.
     std::string text = rest.empty() ? std::string() : rest.substr(1);
-    const auto codePoints = DecodeUtf8(text);
-    if (!codePoints) {
+    const Cp866Conversion converted = ConvertToCp866(text);
+    if (converted.outcome == Cp866Conversion::MalformedUtf8) {
       problem = "invalid UTF-8 in text";
       return false;
     }
-    event.kind = ScriptEvent::KeyLine;
-    for (char32_t c : *codePoints) {
-      const int byte = Cp866ByteOf(c);
-      if (byte < 0) {
-        char code[16];
-        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-        problem = "character '" + EncodeUtf8(c) + "' (" + code + ") has no code page 866 byte";
-        return false;
-      }
-      event.bytes.push_back(static_cast<uint8_t>(byte));
+    if (converted.outcome == Cp866Conversion::NoByte) {
+      problem = "character " + NameCharacter(converted.character) + " has no code page 866 byte";
+      return false;
     }
+    event.kind = ScriptEvent::KeyLine;
+    event.bytes.assign(converted.bytes.begin(), converted.bytes.end());
     if (!event.bytes.empty()) events.push_back(event);
     return true;
   }

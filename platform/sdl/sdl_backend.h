@@ -31,19 +31,3 @@ PictureRect LetterboxRect(int width, int height);
 void SharpScaleFactors(const PictureRect& rect, int maxTexture, int& kx, int& ky);
 // The screen pixel under a point of the drawable, clamped to 0..639 x 0..349.
 void DrawableToScreen(const PictureRect& rect, double px, double py, int& sx, int& sy);
-
-// What a key press means: text (its characters come as text input), bytes for the
-// keyboard buffer, the break, or one of the window's own keys, which the program
-// never sees: full screen (F11, Alt+Enter), save the setup (F12), save the picture
-// (Shift+F12), open a setup (Ctrl+F12).
-enum class KeyMeaning { Text, Bytes, Break, FullScreen, SaveSetup, SavePicture, OpenSetup };
-struct KeyTranslation {
-  KeyMeaning meaning;
-  uint8_t bytes[2];
-  int count;
-};
-// A key press by its SDL scan code, key code and modifiers.
-KeyTranslation TranslateKey(int scancode, int32_t sym, uint16_t mod);
-// The code page 866 bytes of typed text; characters it cannot hold and control
-// characters are dropped.
-std::string TextInputBytes(const char* utf8);

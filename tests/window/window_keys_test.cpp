@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/cp866.h"
-#include "platform/sdl/sdl_backend.h"
+#include "platform/key_translation.h"
 
 namespace {
 

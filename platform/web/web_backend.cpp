@@ -1,0 +1,194 @@
+// The web backend: the program in a browser page, built with Emscripten.
+//
+// The program's loops block (they poll the mouse, wait for a key, delay). Built
+// with Asyncify, every wait here unwinds the program's stack back to the browser
+// and rewinds it when a timer or an input event wakes it, so the page stays
+// responsive and nothing runs while the program waits. The picture is painted into
+// the canvas whenever the program waits after drawing.
+#include "platform/web/web_backend.h"
+
+#include <emscripten.h>
+
+#include <deque>
+
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/cp866.h"
+#include "platform/screen.h"
+#include "platform/key_translation.h"
+
+extern "C" {
+int fl_open_display();
+void fl_present(const uint8_t* screen, const uint32_t* palette);
+void fl_set_cursor(int visible);
+void fl_tone(int hz);
+double fl_now();
+int fl_take_pointer_events(int32_t* out, int max);
+int fl_take_key(int32_t* out, char* text, int cap);
+void fl_wait(int ms, int wakeOnInput);
+int fl_address_parameter(const char* name, char* buffer, int cap);
+void fl_program_ended(int code, const char* text);
+void fl_refuse_start(const char* text);
+
+// What a key press means, for the page to tell its own keys and the browser's from
+// the program's: 0 text, 1 bytes, 2 the break, 3 full screen.
+EMSCRIPTEN_KEEPALIVE int fl_key_meaning(int scancode, int sym, int mod) {
+  return static_cast<int>(TranslateKey(scancode, sym, static_cast<uint16_t>(mod)).meaning);
+}
+}
+
+namespace {
+
+// Samples closer together than this are a loop polling back to back: it waits for
+// input instead of spinning.
+constexpr double BackToBackMs = 2.0;
+// The longest a polling loop sleeps without input; the wait ends at once on input.
+constexpr int IdleWaitMs = 250;
+
+bool displayOpen = false;
+uint64_t presentedGeneration = ~0ull;
+int16_t pointerX = 0, pointerY = 0, buttons = 0;
+std::deque<MouseSample> transitions;  // button changes not yet sampled, oldest first
+double lastSampleMs = -1e9;
+
+void Present() {
+  if (!displayOpen || ScreenGeneration == presentedGeneration) return;
+  fl_present(&Screen[0][0], Palette);
+  presentedGeneration = ScreenGeneration;
+}
+
+// Takes in what the page recorded: pointer moves and button changes, keys.
+// Gives whether anything arrived.
+bool TakeInput() {
+  bool any = false;
+  int32_t records[4 * 64];
+  for (;;) {
+    const int n = fl_take_pointer_events(records, 64);
+    for (int i = 0; i < n; ++i) {
+      pointerX = static_cast<int16_t>(records[4 * i]);
+      pointerY = static_cast<int16_t>(records[4 * i + 1]);
+      buttons = static_cast<int16_t>(records[4 * i + 2]);
+      // At most one change of the buttons per sample, with the pointer where it happened.
+      if (records[4 * i + 3] != 0) transitions.push_back(MouseSample{pointerX, pointerY, buttons});
+    }
+    any = any || n > 0;
+    if (n < 64) break;
+  }
+  int32_t key[3];
+  char text[64];
+  for (;;) {
+    const int kind = fl_take_key(key, text, sizeof text);
+    if (kind == 0) break;
+    any = true;
+    if (kind == 2) {
+      for (char byte : TextInputBytes(text)) KeyBufferPush(static_cast<uint8_t>(byte));
+      continue;
+    }
+    const KeyTranslation t = TranslateKey(key[0], key[1], static_cast<uint16_t>(key[2]));
+    if (t.meaning == KeyMeaning::Break) SignalBreak();
+    if (t.meaning == KeyMeaning::Bytes) {
+      for (int i = 0; i < t.count; ++i) KeyBufferPush(t.bytes[i]);
+    }
+  }
+  return any;
+}
+
+// Shows the picture and gives the page back to the browser for up to ms, or until
+// input arrives when wakeOnInput.
+void Wait(int ms, bool wakeOnInput) {
+  Present();
+  fl_wait(ms, wakeOnInput ? 1 : 0);
+}
+
+bool BackendOpenDisplay() {
+  displayOpen = fl_open_display() != 0;
+  presentedGeneration = ~0ull;
+  return displayOpen;
+}
+
+void BackendCloseDisplay() {
+  if (!displayOpen) return;
+  Present();
+  displayOpen = false;
+}
+
+void BackendScreenChanged() {}
+
+MouseSample BackendReadMouse() {
+  if (!displayOpen) return MouseSample{0, 0, 0};
+  bool arrived = TakeInput();
+  // Nothing new since the last sample of a loop that polls back to back: sleep until
+  // input comes instead of spinning. The first sample after other work comes at once.
+  if (!arrived && transitions.empty() && fl_now() - lastSampleMs < BackToBackMs) {
+    Wait(IdleWaitMs, true);
+    TakeInput();
+  }
+  MouseSample sample{pointerX, pointerY, buttons};
+  if (!transitions.empty()) {
+    sample = transitions.front();
+    transitions.pop_front();
+  }
+  lastSampleMs = fl_now();
+  return sample;
+}
+
+void BackendSetCursorVisible(bool visible) { fl_set_cursor(visible ? 1 : 0); }
+
+void BackendWaitForKey() {
+  TakeInput();
+  while (KeyBufferEmpty() && !BreakPending()) {
+    if (!displayOpen) {
+      // Without graphics no key can come: a break is all that can end the wait.
+      SignalBreak();
+      return;
+    }
+    Wait(IdleWaitMs, true);
+    TakeInput();
+  }
+}
+
+void BackendTone(int hz) { fl_tone(hz > 18 ? hz : 0); }
+
+void BackendDelay(int ms) {
+  const double deadline = fl_now() + ms;
+  for (;;) {
+    const double left = deadline - fl_now();
+    if (left <= 0) break;
+    Wait(static_cast<int>(left + 0.999), false);
+  }
+  TakeInput();
+}
+
+}  // namespace
+
+const Backend WebBackend = {
+    BackendOpenDisplay,      BackendCloseDisplay, BackendScreenChanged, BackendReadMouse,
+    BackendSetCursorVisible, BackendWaitForKey,   BackendTone,          BackendDelay,
+};
+
+std::optional<std::string> WebAddressParameter(const char* name) {
+  std::string text(4096, '\0');
+  const int length = fl_address_parameter(name, text.data(), static_cast<int>(text.size()));
+  if (length < 0) return std::nullopt;
+  if (length >= static_cast<int>(text.size())) {
+    text.resize(static_cast<size_t>(length) + 1);
+    fl_address_parameter(name, text.data(), static_cast<int>(text.size()));
+  }
+  text.resize(static_cast<size_t>(length));
+  return text;
+}
+
+std::vector<std::string> WebAddressArguments() {
+  const std::optional<std::string> args = WebAddressParameter("args");
+  if (!args || args->empty()) return {};
+  // One element: the program cuts it into arguments as it cuts any element.
+  return {*args};
+}
+
+void WebRefuseStart(const std::string& message) { fl_refuse_start(message.c_str()); }
+
+void WebProgramEnded(int code) {
+  Present();
+  fl_tone(0);
+  fl_program_ended(code, Cp866ToUtf8(TextScreenOutput()).c_str());
+}

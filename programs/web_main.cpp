@@ -1,0 +1,74 @@
+// The entry point of the browser program. The page's address gives the command line
+// (?args=...) and a starting setup (?setup=C,R,Q;...); the page's buttons save the
+// charge table, share it as a link, and check a setup file before opening it.
+#include <emscripten.h>
+
+#include <optional>
+#include <string>
+
+#include "app/main_menu.h"
+#include "charges/setup_format.h"
+#include "platform/command_line.h"
+#include "platform/console.h"
+#include "platform/web/web_backend.h"
+
+namespace {
+
+std::string answer;  // what the last call from the page gives back
+
+}  // namespace
+
+extern "C" {
+
+// The charge table now, as the text of a setup file.
+EMSCRIPTEN_KEEPALIVE const char* fl_setup_text() {
+  answer = FormatSetupText(SetupFromChargeTable());
+  return answer.c_str();
+}
+
+// The charge table now, in the address form.
+EMSCRIPTEN_KEEPALIVE const char* fl_setup_address() {
+  answer = FormatSetupAddress(SetupFromChargeTable());
+  return answer.c_str();
+}
+
+// Checks the text of a setup file named name: 1 when good (fl_answer then gives its
+// address form), else 0 (fl_answer gives what is wrong).
+EMSCRIPTEN_KEEPALIVE int fl_check_setup_file(const char* text, const char* name) {
+  ChargeSetup setup;
+  std::string error;
+  if (!ParseSetupText(text, name, setup, error)) {
+    answer = error;
+    return 0;
+  }
+  answer = FormatSetupAddress(setup);
+  return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* fl_answer() { return answer.c_str(); }
+}
+
+int main() {
+  if (const std::optional<std::string> address = WebAddressParameter("setup")) {
+    ChargeSetup setup;
+    std::string error;
+    if (!ParseSetupAddress(*address, setup, error)) {
+      WebRefuseStart("setup: " + error);
+      return 2;
+    }
+    PutSetupInChargeTable(setup);
+  }
+  int code = 0;
+  if (!InstallCommandLine("fieldlines", WebAddressArguments())) {
+    code = 2;
+  } else {
+    InstallBackend(WebBackend);
+    try {
+      RunProgram();
+    } catch (const ProgramExit& exit) {
+      code = exit.code;
+    }
+  }
+  WebProgramEnded(code);
+  return code;
+}
