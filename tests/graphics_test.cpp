@@ -233,6 +233,9 @@ DiscShape ShapeOf(const std::set<Pixel>& pixels) {
 }
 
 TEST_F(GraphicsTest, ChargeDiscsAreUniformSymmetricAndFlattenedByTheAspect) {
+  // The vertical radius of the glyph of |q| = 1..4, counted in pixels: 4 x 0.7292
+  // is 2.92, rounded to 3, and so on.
+  const int verticalRadius[5] = {0, 3, 6, 9, 12};
   for (int q = 1; q <= 4; ++q) {
     Clear();
     const int cx = 200, cy = 180, r = 4 * q;
@@ -242,7 +245,7 @@ TEST_F(GraphicsTest, ChargeDiscsAreUniformSymmetricAndFlattenedByTheAspect) {
     const std::set<Pixel> disc = NonBlack();
     ASSERT_EQ(disc, PixelsOf(12)) << "one uniform colour";
     const DiscShape s = ShapeOf(disc);
-    const int ry = (r * AspectRatio + 5000) / 10000;
+    const int ry = verticalRadius[q];
     EXPECT_EQ(s.left, cx - r);
     EXPECT_EQ(s.right, cx + r);
     EXPECT_EQ(s.top, cy - ry);
@@ -315,7 +318,8 @@ TEST_F(GraphicsTest, PieSlicesOfLessThanAFullTurnAreWedges) {
   }
   EXPECT_EQ(Screen[190][310], 2);
   EXPECT_EQ(Screen[200][340], 15);
-  EXPECT_EQ(Screen[200 - (40 * AspectRatio + 5000) / 10000][300], 15);
+  EXPECT_EQ(Screen[171][300], 15);  // the top of the arc: 40 x 0.7292 = 29.2 rows up
+  EXPECT_EQ(Screen[170][300], 0);
 }
 
 // Wedges of every kind of angle (the axes, 45 degrees, others, sweeps past 360 and
