@@ -6,6 +6,7 @@
 #include <string>
 
 #include "charges/charge_table.h"
+#include "field/fan_lanes.h"
 #include "field/field_line_fan.h"
 #include "field/trace_line.h"
 #include "field/trace_threads.h"
@@ -25,7 +26,8 @@ void HeaviestArrangement() {
   }
 }
 
-// Arg: the threads that compute the traces (0: every usable core).
+// Args: the threads that compute the traces (0: every usable core), and the traces
+// computed at once on each (0: the widest the processor has, 4 with AVX2, 2, or 1).
 void BM_HeaviestFan(benchmark::State& state) {
   ResetHeadless();
   ResetMouse();
@@ -35,6 +37,7 @@ void BM_HeaviestFan(benchmark::State& state) {
   InitGraph(driver, mode, "");
   HeaviestArrangement();
   TraceThreads = static_cast<int>(state.range(0));
+  FanLaneWidth = static_cast<int>(state.range(1));
   std::string error;
   for (auto _ : state) {
     state.PauseTiming();
@@ -45,9 +48,16 @@ void BM_HeaviestFan(benchmark::State& state) {
     DrawFieldLineFan();
   }
   TraceThreads = 0;
+  FanLaneWidth = 0;
 }
 
-BENCHMARK(BM_HeaviestFan)->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+void FanCases(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"threads", "lanes"});
+  for (int lanes : {1, 2, 0})
+    for (int threads : {1, 2, 4, 8, 0}) b->Args({threads, lanes});
+}
+
+BENCHMARK(BM_HeaviestFan)->Apply(FanCases)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same fan on one thread with the picture recorded as primitives, as the window
 // always does (for the vector drawing of a save).

@@ -9,6 +9,7 @@
 #include "charges/charge_table.h"
 #include "field/exact_step.h"
 #include "field/trace_segments.h"
+#include "field/fan_lanes.h"
 #include "field/trace_step.h"
 
 namespace {
@@ -137,6 +138,30 @@ void BM_DoubleStep(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// FanLanes() field-line steps at once (4 with AVX2, else 2), each from its own point;
+// the time is per trace step.
+void BM_LanesStep(benchmark::State& state) {
+  const Arrangement a = MakeArrangement(static_cast<int>(state.range(0)));
+  FanLaneWidth = static_cast<int>(state.range(1));
+  const int lanes = FanLanes();
+  std::vector<double> xs, ys;
+  for (size_t k = 0; k < a.px.size(); ++k) {
+    xs.push_back(a.px[k].AsDouble());
+    ys.push_back(a.py[k].AsDouble());
+  }
+  const double h[4] = {0.1, 0.1, 0.1, 0.1};
+  size_t k = 0;
+  for (auto _ : state) {
+    double nx[4], ny[4];
+    benchmark::DoNotOptimize(StepFanLanes(a.exact, FieldLine, &xs[k], &ys[k], h, nx, ny).scalar);
+    benchmark::DoNotOptimize(nx);
+    benchmark::DoNotOptimize(ny);
+    k = (k + 4) & 4095;
+  }
+  state.SetItemsProcessed(state.iterations() * lanes);
+  FanLaneWidth = 0;
+}
+
 void StepCases(benchmark::internal::Benchmark* b) {
   b->ArgNames({"charges", "kind"});
   for (int kind : {1, 2})
@@ -146,5 +171,6 @@ void StepCases(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_ExactStep)->Apply(StepCases);
 BENCHMARK(BM_PlainExactStep)->Apply(StepCases);
 BENCHMARK(BM_DoubleStep)->Apply(StepCases);
+BENCHMARK(BM_LanesStep)->ArgNames({"charges", "lanes"})->ArgsProduct({{1, 10, 30}, {2, 4}});
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "charges/charge_glyph.h"
 #include "charges/charge_table.h"
+#include "field/fan_lanes.h"
 #include "field/trace_line.h"
 #include "field/trace_segments.h"
 #include "field/trace_threads.h"
@@ -19,13 +20,6 @@
 #include "platform/mouse.h"
 
 namespace {
-
-// One trace of the fan: its seed and the step it runs with.
-struct FanTrace {
-  Real6 x;
-  Real6 y;
-  Real6 h;
-};
 
 // Walks the seeds of every charge in table order, changing StepLength around each
 // charge as the fan does, and hands each seed to trace(x, y) with StepLength set.
@@ -50,10 +44,11 @@ void ForEachSeed(Trace&& trace) {
   }
 }
 
-// The traces computed ahead by worker threads and drawn in order by the caller.
-// A trace depends only on the charges and its own step, so computing it elsewhere
-// changes nothing; the Line calls are made here, in the order of the traces.
-struct FanWork {
+// The traces computed ahead, several at once, by worker threads and by the caller,
+// and drawn in order by the caller. A trace depends only on the charges and its own
+// step, so computing it elsewhere changes nothing; the Line calls are made here, in
+// the order of the traces.
+struct FanWork final : FanTraceSource {
   const TraceCharges* charges;
   const std::vector<FanTrace>* traces;
   std::vector<TracedPath> paths;
@@ -67,57 +62,66 @@ struct FanWork {
   std::mutex mutex;
   std::condition_variable room;   // workers wait here for a trace to take
   std::condition_variable ready;  // the caller waits here for the trace it draws next
+
+  // Whether the next trace may be taken; the lock is held.
+  bool CanTake() const { return !stop && next < traces->size() && next < drawn + window; }
+  // Records trace i as computed; the lock is held.
+  void Finish(size_t i) {
+    done[i] = 1;
+    if (drawerWaiting && i == drawn) ready.notify_one();
+  }
+  bool Take(size_t& trace) override {
+    std::lock_guard lock(mutex);
+    if (!CanTake()) return false;
+    trace = next++;
+    return true;
+  }
+  void Done(size_t trace) override {
+    std::lock_guard lock(mutex);
+    Finish(trace);
+  }
+  // Computes traces while there are any to take (called without the lock).
+  void Compute() { TraceFanInLanes(*charges, traces->data(), paths.data(), failures.data(), *this); }
 };
 
-// Computes trace i into its path (called without the lock).
-void ComputeTrace(FanWork& work, size_t i) {
-  const FanTrace& trace = (*work.traces)[i];
-  TracedPath path;
-  try {
-    TraceSegments(*work.charges, trace.x, trace.y, FieldLine, trace.h,
-                  [&](int x1, int y1, int x2, int y2) { path.Add(x1, y1, x2, y2); });
-  } catch (...) {
-    // A field line stays 0.05 units from every node, so no stored value can
-    // overflow; should it happen, the error comes where the trace would have.
-    work.failures[i] = std::current_exception();
+// Hands out one trace, already taken.
+struct OneTrace final : FanTraceSource {
+  size_t trace;
+  FanWork& work;
+  bool taken = false;
+  OneTrace(size_t i, FanWork& w) : trace(i), work(w) {}
+  bool Take(size_t& i) override {
+    if (taken) return false;
+    taken = true;
+    i = trace;
+    return true;
   }
-  work.paths[i] = std::move(path);
-}
-
-// Whether the next trace may be taken; the lock is held.
-bool CanTake(const FanWork& work) {
-  return !work.stop && work.next < work.traces->size() && work.next < work.drawn + work.window;
-}
-
-// Records trace i as computed; the lock is held.
-void Finish(FanWork& work, size_t i) {
-  work.done[i] = 1;
-  if (work.drawerWaiting && i == work.drawn) work.ready.notify_one();
-}
+  void Done(size_t i) override { work.Done(i); }
+};
 
 void Worker(FanWork& work) {
-  std::unique_lock lock(work.mutex);
   for (;;) {
-    while (!CanTake(work)) {
-      if (work.stop || work.next >= work.traces->size()) return;
-      work.room.wait(lock);
+    {
+      std::unique_lock lock(work.mutex);
+      while (!work.CanTake()) {
+        if (work.stop || work.next >= work.traces->size()) return;
+        work.room.wait(lock);
+      }
     }
-    const size_t i = work.next++;
-    lock.unlock();
-    ComputeTrace(work, i);
-    lock.lock();
-    Finish(work, i);
+    work.Compute();
   }
 }
 
-void DrawTracesInParallel(const TraceCharges& charges, const std::vector<FanTrace>& traces, int threads) {
+void DrawTraces(const TraceCharges& charges, const std::vector<FanTrace>& traces, int threads) {
   FanWork work;
   work.charges = &charges;
   work.traces = &traces;
   work.paths.resize(traces.size());
   work.failures.resize(traces.size());
   work.done.assign(traces.size(), 0);
-  work.window = 8 * static_cast<size_t>(threads);
+  // Room for every lane of every thread to keep taking traces while the drawing
+  // catches up.
+  work.window = 64 * static_cast<size_t>(threads);
   // With one worker the caller computes too; with more it only draws, so that a
   // long trace of its own never holds up the drawing.
   const bool callerComputes = threads <= 2;
@@ -140,13 +144,16 @@ void DrawTracesInParallel(const TraceCharges& charges, const std::vector<FanTrac
     {
       std::unique_lock lock(work.mutex);
       while (!work.done[i]) {
-        // The trace drawn next is computed here when nobody has taken it yet.
-        if (CanTake(work) && (callerComputes || work.next == i)) {
-          const size_t j = work.next++;
+        if (callerComputes && work.CanTake()) {
           lock.unlock();
-          ComputeTrace(work, j);
+          work.Compute();
           lock.lock();
-          Finish(work, j);
+        } else if (work.next == i && work.CanTake()) {
+          // The trace drawn next is computed here when nobody has taken it yet.
+          OneTrace one(work.next++, work);
+          lock.unlock();
+          TraceFanInLanes(charges, traces.data(), work.paths.data(), work.failures.data(), one);
+          lock.lock();
         } else {
           work.drawerWaiting = true;
           work.ready.wait(lock);
@@ -154,6 +161,8 @@ void DrawTracesInParallel(const TraceCharges& charges, const std::vector<FanTrac
         }
       }
     }
+    // A field line stays 0.05 units from every node, so no stored value can
+    // overflow; should it happen, the error comes where the trace would have.
     work.paths[i].Draw();
     work.paths[i] = TracedPath();
     if (work.failures[i]) std::rethrow_exception(work.failures[i]);
@@ -170,14 +179,14 @@ void DrawTracesInParallel(const TraceCharges& charges, const std::vector<FanTrac
 void DrawFieldLineFan() {
   MouseHide();
   const int threads = TraceThreadCount();
-  if (threads <= 1) {
+  if (threads <= 1 && FanLanes() == 1) {
     ForEachSeed([](Real6 x, Real6 y) { TraceLine(x, y, FieldLine); });
   } else {
     std::vector<FanTrace> traces;
     ForEachSeed([&](Real6 x, Real6 y) { traces.push_back({x, y, StepLength}); });
     TraceCharges charges;
     TakeTraceCharges(charges);
-    DrawTracesInParallel(charges, traces, std::min<int>(threads, static_cast<int>(traces.size())));
+    DrawTraces(charges, traces, std::max(1, std::min<int>(threads, static_cast<int>(traces.size()))));
   }
   DrawAllCharges();
   WaitForRelease();

@@ -20,3 +20,7 @@ struct TraceCharges {
 void TakeTraceCharges(TraceCharges& charges);
 
 enum TraceStepResult : uint8_t { StepMade, StepOnNode, StepNoField, StepIntoCharge };
+
+// Whether a next point (nx, ny), a stored value held in a double, lies in a charge's
+// box: the same tenth of a grid unit as its node, both ways.
+bool InChargeBox(const TraceCharges& charges, double nx, double ny);

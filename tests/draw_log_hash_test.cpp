@@ -3,6 +3,7 @@
 // traced lines do not depend on the optimiser.
 #include <gtest/gtest.h>
 
+#include "field/fan_lanes.h"
 #include "tests/field_test_support.h"
 
 namespace {
@@ -10,9 +11,11 @@ namespace {
 class DrawLogHashTest : public FieldTest {
  protected:
   void Mixed() { Charges({{8, 5, 2}, {14, 9, -3}, {22, 6, 1}, {18, 14, -1}, {26, 12, 4}, {10, 15, -2}}); }
-  uint64_t FanHash(int threads) {
+  // The fan on threads, its traces computed lanes at a time (1: one after the other).
+  uint64_t FanHash(int threads, int lanes = 0) {
     Script("mouse 100 100 0\n");
     TraceThreads = threads;
+    FanLaneWidth = lanes;
     StepLength = 0.1L;
     SetColor(15);
     CallLogClear();
@@ -38,8 +41,10 @@ class DrawLogHashTest : public FieldTest {
 
 TEST_F(DrawLogHashTest, FanOfAMixedArrangement) {
   Mixed();
-  EXPECT_EQ(FanHash(1), 0x702e9cb5f1afe3f6ULL);
-  EXPECT_EQ(FanHash(0), 0x702e9cb5f1afe3f6ULL);
+  for (int lanes : {1, 2, 4}) {
+    EXPECT_EQ(FanHash(1, lanes), 0x702e9cb5f1afe3f6ULL) << lanes << " lanes";
+    EXPECT_EQ(FanHash(0, lanes), 0x702e9cb5f1afe3f6ULL) << lanes << " lanes";
+  }
 }
 
 TEST_F(DrawLogHashTest, HeaviestFan) {
@@ -47,7 +52,10 @@ TEST_F(DrawLogHashTest, HeaviestFan) {
   for (int row = 2; row <= 18; row += 4) {
     for (int column = 3; column <= 28; column += 5) AddCharge(column, row, 4);
   }
-  EXPECT_EQ(FanHash(0), 0x99245c5ea7d5c29bULL);
+  for (int lanes : {1, 2, 4}) {
+    EXPECT_EQ(FanHash(0, lanes), 0x99245c5ea7d5c29bULL) << lanes << " lanes";
+    EXPECT_EQ(FanHash(2, lanes), 0x99245c5ea7d5c29bULL) << lanes << " lanes";
+  }
 }
 
 TEST_F(DrawLogHashTest, FieldLineClicksOfAMixedArrangement) {

@@ -13,6 +13,7 @@
 #include "field/field_line_fan.h"
 #include "field/trace_line.h"
 #include "field/exact_step.h"
+#include "field/fan_lanes.h"
 #include "field/trace_segments.h"
 #include "field/trace_threads.h"
 #include "field/trace_step.h"
@@ -29,10 +30,12 @@ class FieldTest : public GraphicsPlatformTest {
     ResetChargeTable();
     StepLength = 0.1L;
     TraceThreads = 0;
+    FanLaneWidth = 0;
   }
   void TearDown() override {
     ResetChargeTable();
     TraceThreads = 0;
+    FanLaneWidth = 0;
     StepLength = 0.0L;
     GraphicsPlatformTest::TearDown();
   }

@@ -1,0 +1,174 @@
+// Several doubles side by side, each lane computed with the same IEEE operation as
+// the scalar code would, so every lane's result is the scalar result bit for bit.
+// This header hides the instruction set: a source that defines FIELDLINES_LANES_AVX2
+// before including it gets 4 lanes of AVX2 with FMA (in functions marked for them,
+// so the rest of that source still runs on any x86-64), otherwise x86-64 gets 2 lanes of
+// SSE2 and every other processor 2 lanes of portable code. Each flavour lives in a
+// namespace of its own (LANES_NS), so the flavours never stand in for each other.
+//
+// The 40-bit rounding of the stored values is done on the bits, halves away from
+// zero, as the scalar tie test does it.
+#pragma once
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#if defined(FIELDLINES_LANES_AVX2)
+#include <immintrin.h>
+#define LANES_NS lanes_avx2
+#define LANES_INLINE [[gnu::always_inline, gnu::target("avx2,fma")]] inline
+#define LANES_TARGET [[gnu::target("avx2,fma")]]
+#define LANES_FUSED 1
+#elif defined(__SSE2__)
+#include <emmintrin.h>
+#define LANES_NS lanes_sse2
+#define LANES_INLINE [[gnu::always_inline]] inline
+#define LANES_TARGET
+#else
+#define LANES_NS lanes_portable
+#define LANES_INLINE [[gnu::always_inline]] inline
+#define LANES_TARGET
+#endif
+
+namespace LANES_NS {
+
+#if defined(FIELDLINES_LANES_AVX2)
+
+constexpr int Width = 4;
+using D = __m256d;
+LANES_INLINE D Set(double v) { return _mm256_set1_pd(v); }
+LANES_INLINE D Load(const double* p) { return _mm256_loadu_pd(p); }
+LANES_INLINE void Store(double* p, D v) { _mm256_storeu_pd(p, v); }
+LANES_INLINE D Add(D a, D b) { return _mm256_add_pd(a, b); }
+LANES_INLINE D Sub(D a, D b) { return _mm256_sub_pd(a, b); }
+LANES_INLINE D Mul(D a, D b) { return _mm256_mul_pd(a, b); }
+LANES_INLINE D Div(D a, D b) { return _mm256_div_pd(a, b); }
+LANES_INLINE D Sqrt(D a) { return _mm256_sqrt_pd(a); }
+LANES_INLINE D Min(D a, D b) { return _mm256_min_pd(a, b); }
+LANES_INLINE D Abs(D a) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), a); }
+// The bits of each lane and'ed or or'ed with a mask.
+LANES_INLINE D AndBits(D a, uint64_t mask) {
+  return _mm256_and_pd(a, _mm256_castsi256_pd(_mm256_set1_epi64x(static_cast<int64_t>(mask))));
+}
+LANES_INLINE D OrBits(D a, uint64_t mask) {
+  return _mm256_or_pd(a, _mm256_castsi256_pd(_mm256_set1_epi64x(static_cast<int64_t>(mask))));
+}
+// a b - p exactly, for p the rounded product a b (LANES_FUSED only): the fused
+// operation rounds once, and that residual is a double.
+LANES_INLINE D Residual(D a, D b, D p) { return _mm256_fmsub_pd(a, b, p); }
+// All bits set in the lanes where a == b; a where a mask is set, else b.
+LANES_INLINE D EqualMask(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
+LANES_INLINE D Select(D mask, D a, D b) { return _mm256_blendv_pd(b, a, mask); }
+LANES_INLINE unsigned Lanes(D mask) { return static_cast<unsigned>(_mm256_movemask_pd(mask)); }
+LANES_INLINE D LessEqualMask(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LE_OQ); }
+LANES_INLINE D AndMask(D a, D b) { return _mm256_and_pd(a, b); }
+LANES_INLINE D OrMask(D a, D b) { return _mm256_or_pd(a, b); }
+// All bits set in the lanes that NearTie would not give.
+LANES_INLINE D ClearOfTieMask(D r, int64_t window) {
+  const __m256i low = _mm256_and_si256(_mm256_add_epi64(_mm256_castpd_si256(r), _mm256_set1_epi64x(window - 0x1000)),
+                                       _mm256_set1_epi64x(0x1FFF));
+  return _mm256_castsi256_pd(_mm256_cmpgt_epi64(low, _mm256_set1_epi64x(2 * window)));
+}
+// The lanes (bit i for lane i) where a < b, a <= b, a >= b, a == b (false for NaN).
+LANES_INLINE unsigned Less(D a, D b) { return static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(a, b, _CMP_LT_OQ))); }
+LANES_INLINE unsigned LessEqual(D a, D b) {
+  return static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(a, b, _CMP_LE_OQ)));
+}
+LANES_INLINE unsigned Equal(D a, D b) { return static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(a, b, _CMP_EQ_OQ))); }
+// Each lane rounded to 40 significant bits, halves away from zero.
+LANES_INLINE D Rounded(D r) {
+  const __m256i b = _mm256_add_epi64(_mm256_castpd_si256(r), _mm256_set1_epi64x(0x1000));
+  return _mm256_castsi256_pd(_mm256_and_si256(b, _mm256_set1_epi64x(~int64_t{0x1FFF})));
+}
+// The lanes whose bits below the 40th lie within window units of the tie (0x1000).
+LANES_INLINE unsigned NearTie(D r, int64_t window) {
+  const __m256i low = _mm256_and_si256(_mm256_add_epi64(_mm256_castpd_si256(r), _mm256_set1_epi64x(window - 0x1000)),
+                                       _mm256_set1_epi64x(0x1FFF));
+  const __m256i near = _mm256_cmpgt_epi64(_mm256_set1_epi64x(2 * window + 1), low);
+  return static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(near)));
+}
+
+#elif defined(__SSE2__)
+
+constexpr int Width = 2;
+using D = __m128d;
+LANES_INLINE D Set(double v) { return _mm_set1_pd(v); }
+LANES_INLINE D Load(const double* p) { return _mm_loadu_pd(p); }
+LANES_INLINE void Store(double* p, D v) { _mm_storeu_pd(p, v); }
+LANES_INLINE D Add(D a, D b) { return _mm_add_pd(a, b); }
+LANES_INLINE D Sub(D a, D b) { return _mm_sub_pd(a, b); }
+LANES_INLINE D Mul(D a, D b) { return _mm_mul_pd(a, b); }
+LANES_INLINE D Div(D a, D b) { return _mm_div_pd(a, b); }
+LANES_INLINE D Sqrt(D a) { return _mm_sqrt_pd(a); }
+LANES_INLINE D Min(D a, D b) { return _mm_min_pd(a, b); }
+LANES_INLINE D Abs(D a) { return _mm_andnot_pd(_mm_set1_pd(-0.0), a); }
+LANES_INLINE D AndBits(D a, uint64_t mask) {
+  return _mm_and_pd(a, _mm_castsi128_pd(_mm_set1_epi64x(static_cast<int64_t>(mask))));
+}
+LANES_INLINE D OrBits(D a, uint64_t mask) {
+  return _mm_or_pd(a, _mm_castsi128_pd(_mm_set1_epi64x(static_cast<int64_t>(mask))));
+}
+LANES_INLINE unsigned Less(D a, D b) { return static_cast<unsigned>(_mm_movemask_pd(_mm_cmplt_pd(a, b))); }
+LANES_INLINE unsigned LessEqual(D a, D b) { return static_cast<unsigned>(_mm_movemask_pd(_mm_cmple_pd(a, b))); }
+LANES_INLINE unsigned Equal(D a, D b) { return static_cast<unsigned>(_mm_movemask_pd(_mm_cmpeq_pd(a, b))); }
+LANES_INLINE D Rounded(D r) {
+  const __m128i b = _mm_add_epi64(_mm_castpd_si128(r), _mm_set1_epi64x(0x1000));
+  return _mm_castsi128_pd(_mm_and_si128(b, _mm_set1_epi64x(~int64_t{0x1FFF})));
+}
+LANES_INLINE unsigned NearTie(D r, int64_t window) {
+  // The high half of each lane's low bits is 0, so a 32-bit compare sees the whole
+  // value; the low halves' results are bits 0 and 2 of the mask.
+  const __m128i low = _mm_and_si128(_mm_add_epi64(_mm_castpd_si128(r), _mm_set1_epi64x(window - 0x1000)),
+                                    _mm_set1_epi64x(0x1FFF));
+  const int mask = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(_mm_set1_epi64x(2 * window + 1), low)));
+  return static_cast<unsigned>((mask & 1) | ((mask >> 1) & 2));
+}
+
+#else
+
+constexpr int Width = 2;
+struct D {
+  double v[Width];
+};
+#define LANES_EACH(expression)                      \
+  D out;                                            \
+  for (int i = 0; i < Width; ++i) out.v[i] = (expression); \
+  return out
+#define LANES_MASK(condition)                                         \
+  unsigned mask = 0;                                                  \
+  for (int i = 0; i < Width; ++i) mask |= (condition) ? 1u << i : 0u; \
+  return mask
+LANES_INLINE D Set(double v) { LANES_EACH(v); }
+LANES_INLINE D Load(const double* p) { LANES_EACH(p[i]); }
+LANES_INLINE void Store(double* p, D v) {
+  for (int i = 0; i < Width; ++i) p[i] = v.v[i];
+}
+LANES_INLINE D Add(D a, D b) { LANES_EACH(a.v[i] + b.v[i]); }
+LANES_INLINE D Sub(D a, D b) { LANES_EACH(a.v[i] - b.v[i]); }
+LANES_INLINE D Mul(D a, D b) { LANES_EACH(a.v[i] * b.v[i]); }
+LANES_INLINE D Div(D a, D b) { LANES_EACH(a.v[i] / b.v[i]); }
+LANES_INLINE D Sqrt(D a) { LANES_EACH(std::sqrt(a.v[i])); }
+// As the SSE2 minimum: the second operand where either is NaN or both are 0.
+LANES_INLINE D Min(D a, D b) { LANES_EACH(a.v[i] < b.v[i] ? a.v[i] : b.v[i]); }
+LANES_INLINE D Abs(D a) { LANES_EACH(std::fabs(a.v[i])); }
+LANES_INLINE D AndBits(D a, uint64_t mask) { LANES_EACH(std::bit_cast<double>(std::bit_cast<uint64_t>(a.v[i]) & mask)); }
+LANES_INLINE D OrBits(D a, uint64_t mask) { LANES_EACH(std::bit_cast<double>(std::bit_cast<uint64_t>(a.v[i]) | mask)); }
+LANES_INLINE unsigned Less(D a, D b) { LANES_MASK(a.v[i] < b.v[i]); }
+LANES_INLINE unsigned LessEqual(D a, D b) { LANES_MASK(a.v[i] <= b.v[i]); }
+LANES_INLINE unsigned Equal(D a, D b) { LANES_MASK(a.v[i] == b.v[i]); }
+LANES_INLINE D Rounded(D r) {
+  LANES_EACH(std::bit_cast<double>((std::bit_cast<uint64_t>(r.v[i]) + 0x1000) & ~uint64_t{0x1FFF}));
+}
+LANES_INLINE unsigned NearTie(D r, int64_t window) {
+  LANES_MASK(((std::bit_cast<uint64_t>(r.v[i]) + static_cast<uint64_t>(window - 0x1000)) & 0x1FFF) <=
+             static_cast<uint64_t>(2 * window));
+}
+#undef LANES_EACH
+#undef LANES_MASK
+
+#endif
+
+constexpr unsigned AllLanes = (1u << Width) - 1;
+
+}  // namespace LANES_NS
