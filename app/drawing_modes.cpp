@@ -14,8 +14,8 @@
 
 void TraceThroughPoint(int x, int y, TraceKind kind) {
   // The clicked pixel itself, not the nearest node.
-  const Real6 gx = static_cast<Extended>(static_cast<int16_t>(x)) / 20;
-  const Real6 gy = static_cast<Extended>(static_cast<int16_t>(y)) / 18;
+  const Real6 gx = static_cast<Extended>(static_cast<int16_t>(x)) / CellWidth;
+  const Real6 gy = static_cast<Extended>(static_cast<int16_t>(y)) / CellHeight;
   TraceBothWays(gx, gy, kind);
 }
 

@@ -10,8 +10,8 @@ void DrawCharge(int column, int row, int q) {
   const int k = q < 0 ? 9 : 12;
   SetColor(k);
   SetFillStyle(SolidFill, k);
-  const int px = 20 * column;
-  const int py = 18 * row;
+  const int px = CellWidth * column;
+  const int py = CellHeight * row;
   PieSlice(px, py, 0, 360, 4 * std::abs(q));
 
   // A white plus or minus whose arms reach half way to the rim. For a negative

@@ -13,9 +13,9 @@ namespace {
 void RedrawNodeBlock(int c, int r) {
   SetFillStyle(SolidFill, 0);
   SetColor(7);
-  Bar(20 * c - 19, 18 * r - 16, 20 * c + 19, 18 * r + 16);
-  Line(20 * c - 19, 18 * r, 20 * c + 19, 18 * r);
-  Line(20 * c, 18 * r - 16, 20 * c, 18 * r + 16);
+  Bar(CellWidth * c - 19, CellHeight * r - 16, CellWidth * c + 19, CellHeight * r + 16);
+  Line(CellWidth * c - 19, CellHeight * r, CellWidth * c + 19, CellHeight * r);
+  Line(CellWidth * c, CellHeight * r - 16, CellWidth * c, CellHeight * r + 16);
   const int i = FindCharge(c, r);
   if (i != 0) DrawCharge(c, r, ChargeTable.Q[i]);
 }
@@ -44,7 +44,7 @@ void RunEditor(void (*drawHeader)()) {
   SetColor(7);
   for (int i = 0; i <= 30; ++i) {
     for (int j = 0; j <= 18; ++j) {
-      Rectangle(20 * i, 18 * j, 20 * (i + 1), 18 * (j + 1));
+      Rectangle(CellWidth * i, CellHeight * j, CellWidth * (i + 1), CellHeight * (j + 1));
     }
   }
   drawHeader();
@@ -59,8 +59,8 @@ void RunEditor(void (*drawHeader)()) {
 
     // The bands reach 15 pixels left of a node and 13 above it. Division truncates
     // toward zero, so x 0..4 still gives column 1, which takes no charge.
-    const int c = (MouseState.x - 5) / 20 + 1;
-    const int r = (MouseState.y - 5) / 18 + 1;
+    const int c = (MouseState.x - 5) / CellWidth + 1;
+    const int r = (MouseState.y - 5) / CellHeight + 1;
     // Off the valid nodes: sample again at once, so a held button moved onto a node acts there.
     if (c < MinColumn || c > MaxColumn || r < MinRow || r > MaxRow) continue;
 

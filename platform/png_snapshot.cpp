@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstdio>
 
+#include "platform/png_read.h"
 #include "platform/screen.h"
 #include "platform/whole_file.h"
 
@@ -106,51 +107,18 @@ bool WriteSlidePng(const std::string& path, bool overwrite, std::string& error) 
   return WriteEncoded(path, ok, bytes, overwrite, error);
 }
 
-bool ReadPngSnapshot(const char* path, std::vector<uint8_t>& indices) {
-  FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return false;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  if (png == nullptr || info == nullptr) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    return false;
-  }
-  std::vector<png_byte> rgb;
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_read_info(png, info);
-  const png_uint_32 width = png_get_image_width(png, info);
-  const png_uint_32 height = png_get_image_height(png, info);
-  bool ok = width == ScreenWidth && height == ScreenHeight;
-  if (ok) {
-    // Whatever the file's own format, read it as 8-bit RGB.
-    png_set_palette_to_rgb(png);
-    png_set_expand_gray_1_2_4_to_8(png);
-    png_set_gray_to_rgb(png);
-    png_set_strip_16(png);
-    png_set_strip_alpha(png);
-    png_read_update_info(png, info);
-    rgb.resize(static_cast<size_t>(width) * height * 3);
-    std::vector<png_bytep> rows(height);
-    for (png_uint_32 y = 0; y < height; ++y) rows[y] = &rgb[static_cast<size_t>(y) * width * 3];
-    png_read_image(png, rows.data());
-    indices.assign(static_cast<size_t>(width) * height, 0);
-    for (size_t i = 0; ok && i < indices.size(); ++i) {
-      const uint32_t colour = (uint32_t(rgb[3 * i]) << 16) | (uint32_t(rgb[3 * i + 1]) << 8) | rgb[3 * i + 2];
-      int found = -1;
-      for (int c = 0; c < 16; ++c) {
-        if (Palette[c] == colour) found = c;
-      }
-      if (found < 0) ok = false;
-      else indices[i] = static_cast<uint8_t>(found);
+bool ReadPngSnapshot(const std::string& path, std::vector<uint8_t>& indices, std::string& error) {
+  std::vector<uint8_t> rgb;
+  if (!ReadRgbPng(path, ScreenWidth, ScreenHeight, rgb, error)) return false;
+  indices.assign(size_t(ScreenWidth) * ScreenHeight, 0);
+  for (size_t i = 0; i < indices.size(); ++i) {
+    const uint32_t colour = (uint32_t(rgb[3 * i]) << 16) | (uint32_t(rgb[3 * i + 1]) << 8) | rgb[3 * i + 2];
+    const uint32_t* found = std::find(Palette, Palette + 16, colour);
+    if (found == Palette + 16) {
+      error = path + " has a colour outside the palette";
+      return false;
     }
+    indices[i] = static_cast<uint8_t>(found - Palette);
   }
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(file);
-  return ok;
+  return true;
 }

@@ -18,6 +18,6 @@ bool WriteScreenPng(const std::string& path, bool overwrite, std::string& error)
 // Writes the screen at the slide size, 4:3 and sharp (RGB); as WriteScreenPng.
 bool WriteSlidePng(const std::string& path, bool overwrite, std::string& error);
 // Reads a PNG of 640 x 350 pixels back into colour indices, row by row (for tests
-// and tools); false when the file is unreadable, of another size or holds a colour
-// outside the palette.
-bool ReadPngSnapshot(const char* path, std::vector<uint8_t>& indices);
+// and tools); false with the reason when it is unreadable, of another size or holds
+// a colour outside the palette.
+bool ReadPngSnapshot(const std::string& path, std::vector<uint8_t>& indices, std::string& error);

@@ -493,11 +493,11 @@ TEST_F(GraphicsTest, TheSnapshotIsThePictureInTheStandardPalette) {
   const std::string path = testing::TempDir() + "graphics_snapshot.png";
   ASSERT_TRUE(WritePngSnapshot(path.c_str()));
   std::vector<uint8_t> pixels;
-  ASSERT_TRUE(ReadPngSnapshot(path.c_str(), pixels));
+  std::string error;
+  ASSERT_TRUE(ReadPngSnapshot(path, pixels, error)) << error;
   EXPECT_EQ(pixels, Copy());
   // Read independently, with the palette of the replay harness.
   std::vector<uint8_t> harness;
-  std::string error;
   ASSERT_TRUE(ReadSnapshotPng(path, harness, error)) << error;
   EXPECT_EQ(harness, Copy());
   std::remove(path.c_str());

@@ -2,7 +2,6 @@
 #include "tests/replay_harness.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +11,8 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include "platform/png_read.h"
 
 extern char** environ;
 
@@ -54,40 +55,11 @@ void RemoveTree(const std::string& dir) {
 std::string ReplayBinary() { return FIELDLINES_REPLAY_BINARY; }
 
 bool ReadRgbPng(const std::string& path, std::vector<uint8_t>& rgb, std::string& error) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    error = "no snapshot " + path;
+  if (!::ReadRgbPng(path, Width, Height, rgb, error)) {
+    error = "snapshot: " + error;
     return false;
   }
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  bool ok = false;
-  if (setjmp(png_jmpbuf(png)) == 0) {
-    png_init_io(png, file);
-    png_read_info(png, info);
-    const png_uint_32 width = png_get_image_width(png, info);
-    const png_uint_32 height = png_get_image_height(png, info);
-    png_set_expand(png);
-    png_set_strip_16(png);
-    png_set_strip_alpha(png);
-    png_set_gray_to_rgb(png);
-    png_read_update_info(png, info);
-    if (width != Width || height != Height || png_get_rowbytes(png, info) != Width * 3) {
-      error = "snapshot is " + std::to_string(width) + " x " + std::to_string(height);
-    } else {
-      rgb.resize(static_cast<size_t>(Width) * Height * 3);
-      std::vector<png_bytep> rows(Height);
-      for (int y = 0; y < Height; ++y) rows[y] = rgb.data() + static_cast<size_t>(y) * Width * 3;
-      png_read_image(png, rows.data());
-      png_read_end(png, nullptr);
-      ok = true;
-    }
-  } else {
-    error = "snapshot " + path + " is not a readable PNG";
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(file);
-  return ok;
+  return true;
 }
 
 bool ReadSnapshotPng(const std::string& path, std::vector<uint8_t>& pixels, std::string& error) {

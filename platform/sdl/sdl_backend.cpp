@@ -465,10 +465,10 @@ void HandleEvent(Window& w, const SDL_Event& e, bool& redraw) {
 }
 
 void SetIcon(SDL_Window* window) {
-  constexpr int Size = 64;
-  std::vector<uint32_t> pixels = DrawWindowIcon(Size);
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), Size, Size, 32, Size * 4,
-                                                          SDL_PIXELFORMAT_ARGB8888);
+  std::vector<uint8_t> pixels = WindowIconPixels();
+  if (pixels.empty()) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), WindowIconSize, WindowIconSize, 32,
+                                                          WindowIconSize * 4, SDL_PIXELFORMAT_RGBA32);
   if (icon == nullptr) return;
   SDL_SetWindowIcon(window, icon);
   SDL_FreeSurface(icon);

@@ -1,8 +1,11 @@
-// The window icon, drawn at run time in the design of the installed SVG icon.
+// The window icon: the 64 x 64 PNG rendered from the installed SVG icon at build
+// time and built into the program.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-// size x size pixels as 0xAARRGGBB, row by row.
-std::vector<uint32_t> DrawWindowIcon(int size);
+constexpr int WindowIconSize = 64;
+
+// The icon's pixels as RGBA bytes, row by row; empty when the build had no PNG.
+std::vector<uint8_t> WindowIconPixels();
