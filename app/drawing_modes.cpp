@@ -10,6 +10,7 @@
 #include "field/trace_line.h"
 #include "numbers/real6.h"
 #include "platform/graphics.h"
+#include "platform/hint.h"
 #include "platform/mouse.h"
 
 void TraceThroughPoint(int x, int y, TraceKind kind) {
@@ -22,8 +23,12 @@ void TraceThroughPoint(int x, int y, TraceKind kind) {
 void RunFieldLineMode() {
   // Set before the refusals, so a refused entry leaves it set as well.
   StepLength = Extended(1) / 10;
-  if (ChargeCount == 0) return;  // before the password: an empty table asks nothing
+  if (ChargeCount == 0) {  // before the password: an empty table asks nothing
+    TellHint(Hint::NoCharges);
+    return;
+  }
   if (!AskPassword()) return;
+  TellHint(Hint::Drawing);
 
   if (!FieldLinesShown && !EquipotentialsShown) {
     MouseHide();
@@ -37,6 +42,7 @@ void RunFieldLineMode() {
   if (!FieldLinesShown) DrawFieldLineFan();
   DrawModeHeader(2);
   FieldLinesShown = true;
+  TellHint(Hint::FieldLines);
 
   for (;;) {
     MouseRead();
@@ -45,11 +51,13 @@ void RunFieldLineMode() {
       const int y = MouseState.y;
       SetColor(15);
       MouseHide();
+      TellHint(Hint::Drawing);
       TraceThroughPoint(x, y, FieldLine);
       DrawAllCharges();  // the glyphs lie on top of the new line
       WaitForRelease();
       DrawModeHeader(2);
       MouseShow();
+      TellHint(Hint::FieldLines);
     }
     // Leaves on the press itself, with the button still down.
     if (IsMenuButtonPress()) return;
@@ -58,7 +66,10 @@ void RunFieldLineMode() {
 
 void RunEquipotentialMode() {
   StepLength = Extended(1) / 100;
-  if (ChargeCount == 0) return;
+  if (ChargeCount == 0) {
+    TellHint(Hint::NoCharges);
+    return;
+  }
   if (!AskPassword()) return;
 
   if (!FieldLinesShown && !EquipotentialsShown) {
@@ -69,6 +80,7 @@ void RunEquipotentialMode() {
   }
   DrawModeHeader(3);
   EquipotentialsShown = true;
+  TellHint(Hint::Equipotentials);
 
   for (;;) {
     SetColor(14);
@@ -77,9 +89,11 @@ void RunEquipotentialMode() {
     const int x = MouseState.x;
     const int y = MouseState.y;
     MouseHide();
+    TellHint(Hint::Drawing);
     TraceThroughPoint(x, y, Equipotential);
     WaitForRelease();
     DrawModeHeader(3);
     MouseShow();
+    TellHint(Hint::Equipotentials);
   }
 }

@@ -11,6 +11,7 @@
 #include "charges/editor.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/hint.h"
 #include "platform/mouse.h"
 #include "platform/saved_rect.h"
 #include "platform/setup_actions.h"
@@ -81,6 +82,7 @@ void DrawMenuItem(int i) {
 }  // namespace
 
 int ChooseMenuItem() {
+  FillModeNames();
   MouseHide();
   SaveRect(201, 132, 454, 217);
   SetFillStyle(SolidFill, 0);
@@ -91,6 +93,8 @@ int ChooseMenuItem() {
   SetColor(9);
   for (int i = 1; i <= 4; ++i) DrawMenuItem(i);
   MouseShow();
+  // A refused drawing mode keeps its reason on the hint line while the menu waits.
+  if (CurrentHint() != Hint::NoCharges && CurrentHint() != Hint::WrongPassword) TellHint(Hint::Menu);
 
   // Only the left button alone, inside the press box; the state counts, not a change of it.
   do {

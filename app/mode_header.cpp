@@ -6,12 +6,13 @@
 
 #include "app/bold_text.h"
 #include "app/title_screen.h"
-#include "platform/cp866.h"
 #include "platform/graphics.h"
 #include "platform/text.h"
+#include "platform/texts_table.h"
 
 void DrawModeHeader(int mode) {
-  static const std::string MenuLabel = Utf8ToCp866("МЕНЮ").value();
+  FillModeNames();
+  const std::string menuLabel = TextCp866(TextId::MenuLabel);
   // The mode is a one-byte index; only 1..4 name a mode.
   const uint8_t index = static_cast<uint8_t>(mode);
   const std::string& title = index <= 4 ? ModeNames[index] : ModeNames[0];
@@ -30,5 +31,5 @@ void DrawModeHeader(int mode) {
   // prompt print in this style without setting it.
   SetColor(9);
   SetTextJustify(LeftText, TopText);
-  DrawBoldText(575, 325, MenuLabel);
+  DrawBoldText(575, 325, menuLabel);
 }

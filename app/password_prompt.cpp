@@ -6,11 +6,12 @@
 
 #include "app/bold_text.h"
 #include "platform/console.h"
-#include "platform/cp866.h"
 #include "platform/graphics.h"
+#include "platform/hint.h"
 #include "platform/mouse.h"
 #include "platform/saved_rect.h"
 #include "platform/text.h"
+#include "platform/texts_table.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ void Wipe(std::string& text) {
 bool AskPassword() {
   if (ParamCount() == 0) return true;  // no password: nothing drawn, no key read
 
-  static const std::string Label = Utf8ToCp866("Пароль: ").value();
+  const std::string label = TextCp866(TextId::PasswordLabel);
   MouseHide();
   SaveRect(150, 165, 505, 200);
   SetFillStyle(SolidFill, 0);
@@ -48,7 +49,8 @@ bool AskPassword() {
   Bar(150, 165, 490, 185);
   // The small font justified left and top, as the mode header left it.
   SetColor(4);
-  DrawBoldText(153, 167, Label);
+  DrawBoldText(153, 167, label);
+  TellHint(Hint::Password);
 
   // The password never reaches the log or the screen: only the keys typed are seen.
   std::string password = ParamStr(1);
@@ -59,6 +61,7 @@ bool AskPassword() {
     // buffer is never emptied, so keys typed earlier count here.
     const unsigned char key = ReadKey();
     if (key != static_cast<unsigned char>(password[i - 1])) {
+      TellHint(Hint::WrongPassword);
       SoundSiren();
       refused = true;
       break;

@@ -5,10 +5,11 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/cp866.h"
 #include "platform/graphics.h"
+#include "platform/hint.h"
 #include "platform/mouse.h"
 #include "platform/text.h"
+#include "platform/texts_table.h"
 
 std::string ModeNames[5];
 
@@ -18,14 +19,18 @@ namespace {
 int16_t GraphDriver = 0;
 int16_t GraphMode = 0;
 
-// The program's texts are written here in UTF-8 and used as code page 866 bytes.
-std::string Cp866(const char* utf8) { return Utf8ToCp866(utf8).value(); }
-
 // The title, over two lines, and the credits inside the frame.
-const char* const TitleLines[2] = {"Электростатическое", "поле зарядов"};
-const char* const CreditLines[3] = {"Курс общей физики", "Электростатика", "1993 год"};
+const TextId TitleLines[2] = {TextId::TitleLine1, TextId::TitleLine2};
+const TextId CreditLines[3] = {TextId::CreditLine1, TextId::CreditLine2, TextId::CreditLine3};
 
 }  // namespace
+
+void FillModeNames() {
+  ModeNames[1] = TextCp866(TextId::EditorName);
+  ModeNames[2] = TextCp866(TextId::FieldLinesName);
+  ModeNames[3] = TextCp866(TextId::EquipotentialsName);
+  ModeNames[4] = TextCp866(TextId::LeaveName);
+}
 
 void DrawCreditsFrame() {
   // Ten rings: the outer six light blue, the inner four blue.
@@ -35,19 +40,16 @@ void DrawCreditsFrame() {
   }
   SetColor(15);
   SetTextStyle(SmallFont, HorizDir, 6);
-  OutTextXY(440, 280, Cp866(CreditLines[0]));
-  OutTextXY(440, 295, Cp866(CreditLines[1]));
-  OutTextXY(440, 310, Cp866(CreditLines[2]));
+  OutTextXY(440, 280, TextCp866(CreditLines[0]));
+  OutTextXY(440, 295, TextCp866(CreditLines[1]));
+  OutTextXY(440, 310, TextCp866(CreditLines[2]));
 }
 
 void ShowTitleScreen() {
   GraphDriver = VGA;
   GraphMode = VGAMed;
 
-  ModeNames[1] = Cp866("Редактор");
-  ModeNames[2] = Cp866("Силовые линии");
-  ModeNames[3] = Cp866("Эквипотенциальные линии");
-  ModeNames[4] = Cp866("Выход");
+  FillModeNames();
 
   // The outcome is not tested: without graphics the first drawing call ends the program.
   InitGraph(GraphDriver, GraphMode, "");
@@ -55,10 +57,11 @@ void ShowTitleScreen() {
 
   SetColor(14);
   SetTextStyle(TriplexFont, HorizDir, 4);
-  OutTextXY(64, 100, Cp866(TitleLines[0]));
-  OutTextXY(266, 135, Cp866(TitleLines[1]));
+  OutTextXY(64, 100, TextCp866(TitleLines[0]));
+  OutTextXY(266, 135, TextCp866(TitleLines[1]));
 
   // Enter ends the title screen; whatever was typed before it is discarded.
+  TellHint(Hint::Title);
   ReadLine();
 
   // The pointer appears only from here on.

@@ -4,6 +4,7 @@
 #include "charges/charge_glyph.h"
 #include "charges/charge_table.h"
 #include "platform/graphics.h"
+#include "platform/hint.h"
 #include "platform/mouse.h"
 
 namespace {
@@ -50,6 +51,7 @@ void RunEditor(void (*drawHeader)()) {
   drawHeader();
   DrawAllCharges();
   MouseShow();
+  TellHint(Hint::Editor);
   WaitForRelease();  // the press that led here is not a new one
 
   for (;;) {

@@ -21,6 +21,7 @@ const Backend Missing = {
     [] { NoBackend(); },
     [](int) { NoBackend(); },
     [](int) { NoBackend(); },
+    [](Hint) { NoBackend(); },
 };
 
 const Backend* installed = &Missing;

@@ -3,7 +3,11 @@
 // nothing else of it, so the services never depend on a backend.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/mouse_sample.h"
+
+enum class Hint : uint8_t;  // platform/hint.h
 
 struct Backend {
   // Opens the display for graphics; false when graphics cannot start.
@@ -22,6 +26,8 @@ struct Backend {
   void (*tone)(int hz);
   // Waits ms milliseconds.
   void (*delay)(int ms);
+  // The program's state changed (TellHint): no drawing call, not in the draw log.
+  void (*hintChanged)(Hint hint);
 };
 
 // Makes backend the one the services call; it must outlive every call.

@@ -63,6 +63,13 @@ bool FindSingleDash(const CommandLine& line, int argc, char** argv, std::string&
   return false;
 }
 
+// A message of the parser's own, in the line's language, naming what.
+std::string Message(const CommandLine& line, TextId id, const std::string& what) {
+  char text[512];
+  std::snprintf(text, sizeof text, Text(id, line.language), what.c_str());
+  return text;
+}
+
 size_t DisplayWidth(const std::string& text) {
   return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
     return (static_cast<unsigned char>(c) & 0xC0) != 0x80;  // UTF-8 lead bytes
@@ -75,7 +82,7 @@ ParseOutcome ParseCommandLine(const CommandLine& line, int argc, char** argv,
                               std::vector<std::string>& operands) {
   operands.clear();
   std::string word;
-  if (FindSingleDash(line, argc, argv, word)) return Refuse(line, "unknown option '" + word + "'");
+  if (FindSingleDash(line, argc, argv, word)) return Refuse(line, Message(line, TextId::UnknownOption, word));
 
   std::vector<option> table;
   for (size_t i = 0; i < line.options.size(); ++i) {
@@ -99,9 +106,9 @@ ParseOutcome ParseCommandLine(const CommandLine& line, int argc, char** argv,
       bool ambiguous = false;
       const Option* option = Find(line, name.substr(2), ambiguous);
       if (option != nullptr) {
-        return Refuse(line, "option --" + std::string(option->name) + (c == ':' ? " needs a value" : " takes no value"));
+        return Refuse(line, Message(line, c == ':' ? TextId::OptionNeedsValue : TextId::OptionTakesNoValue, option->name));
       }
-      return Refuse(line, std::string(ambiguous ? "ambiguous" : "unknown") + " option '" + name + "'");
+      return Refuse(line, Message(line, ambiguous ? TextId::AmbiguousOption : TextId::UnknownOption, name));
     }
     const Option& option = line.options[static_cast<size_t>(c - FirstOptionValue)];
     if (std::strcmp(option.name, "help") == 0) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/texts_table.h"
+
 // One option, --NAME, with a value when value is set.
 struct Option {
   const char* name;   // without the dashes
@@ -26,6 +28,7 @@ struct CommandLine {
   // Options end at the first operand (the rest is another program's command line);
   // otherwise they may stand anywhere before "--".
   bool optionsFirst = false;
+  Language language = Language::English;  // of the parser's own messages
 };
 
 enum class ParseOutcome {

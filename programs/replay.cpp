@@ -1,5 +1,9 @@
 // fieldlines-replay: runs the program against a script and writes what it drew.
 //
+// --hints writes every hint the program told, one a line: its name, a space and
+// its text ("editor Click a node: ..."), so tests read the hint line without it
+// being part of the draw log.
+//
 // Everything is checked before the program starts; a bad option or script line
 // ends with a message and status 2. Afterwards the status is the program's exit
 // code, or 3 when it needed input that the script no longer had.
@@ -24,7 +28,9 @@
 #include "platform/headless/session.h"
 #include "platform/picture_record.h"
 #include "platform/setup_actions.h"
+#include "platform/texts_table.h"
 #include "platform/vector_picture.h"
+#include "platform/whole_file.h"
 #include "programs/options.h"
 
 namespace {
@@ -53,6 +59,8 @@ int ReplayMain(int argc, char** argv) {
   std::string logPath;
   std::string svgPath;
   std::string loadPath;
+  std::string hintsPath;
+  Language language = Language::Russian;
   bool noGraphics = false;
   long heapLimit = -1;
 
@@ -70,6 +78,11 @@ int ReplayMain(int argc, char** argv) {
           {"snapshot", "FILE.png", "write the screen at the end", Into(snapshotPath)},
           {"svg", "FILE.svg|.pdf", "write the picture as a vector drawing at the end", Into(svgPath)},
           {"log", "FILE", "write every call of the platform, one a line", Into(logPath)},
+          {"hints", "FILE", "write every hint the program told, one a line: its name and text", Into(hintsPath)},
+          {"lang", "ru|en", "the program's language: ru (the original, the default) or en",
+           [&](const std::string& text) {
+             return ParseLanguage(text, language) ? std::string() : "--lang needs ru or en, not '" + text + "'";
+           }},
           {"no-graphics", nullptr, "graphics fail to start, as without a display",
            [&](const std::string&) {
              noGraphics = true;
@@ -121,8 +134,10 @@ int ReplayMain(int argc, char** argv) {
   if (!HeadlessLoadScript(scriptText, scriptPath.empty() ? "(no script)" : scriptPath, error)) {
     return Refuse(error);
   }
-  // The pictures are written at the end; a place they cannot go is refused now.
-  for (const auto& [what, path] : {std::pair{"snapshot", snapshotPath}, std::pair{"drawing", svgPath}}) {
+  // The pictures and the hints are written at the end; a place they cannot go is
+  // refused now.
+  for (const auto& [what, path] : {std::pair{"snapshot", snapshotPath}, std::pair{"drawing", svgPath},
+                                   std::pair{"hints", hintsPath}}) {
     if (path.empty()) continue;
     const size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
@@ -150,6 +165,7 @@ int ReplayMain(int argc, char** argv) {
   // The runner is how the tests and the soak run the program: it checks what the
   // code takes for granted.
   SetAssertionsActive(true);
+  InterfaceLanguage = language;
   const int status = RunRecorded(Program, RunProgram, snapshotPath);
   if (!svgPath.empty()) {
     std::string problem;
@@ -157,6 +173,14 @@ int ReplayMain(int argc, char** argv) {
       std::fprintf(stderr, "%s: cannot write drawing '%s': %s\n", Program, svgPath.c_str(), problem.c_str());
     }
     PictureRecordStop();
+  }
+  if (!hintsPath.empty()) {
+    std::string lines;
+    for (const std::string& hint : HeadlessHints()) lines += hint + "\n";
+    std::string failure;
+    if (!WriteWholeFile(hintsPath, lines, true, failure)) {
+      std::fprintf(stderr, "%s: cannot write hints '%s': %s\n", Program, hintsPath.c_str(), failure.c_str());
+    }
   }
   return status;
 }

@@ -1,5 +1,6 @@
 // The entry point of fieldlines, the program in a window.
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,39 +11,56 @@
 #include "platform/picture_record.h"
 #include "platform/setup_actions.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/texts_table.h"
 #include "programs/options.h"
 
+namespace {
+
+// The language --lang asks for, looked up before the options are parsed so that
+// --help and every message come in it; the parser checks the value itself.
+Language RequestedLanguage(int argc, char** argv) {
+  Language language = Language::Russian;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--") == 0) break;
+    if (std::strncmp(argv[i], "--lang=", 7) == 0) ParseLanguage(argv[i] + 7, language);
+    if (std::strcmp(argv[i], "--lang") == 0 && i + 1 < argc) ParseLanguage(argv[++i], language);
+  }
+  return language;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  InterfaceLanguage = RequestedLanguage(argc, argv);
   std::string loadPath;
   bool open = false;
   const CommandLine line{
       "fieldlines",
-      "Использование: fieldlines [ПАРАМЕТР]... [--] [ПАРОЛЬ]\n"
-      "               fieldlines --open [РАССТАНОВКА]\n"
-      "Электростатическое поле зарядов: силовые и эквипотенциальные линии поля\n"
-      "точечных зарядов. Пароль, если он задан, охраняет оба режима рисования.\n"
-      "\n",
+      Text(TextId::WindowUsage),
       {
-          {"load", "ФАЙЛ", "начать с зарядами из файла расстановки (.fieldlines)",
+          {"lang", "ru|en", Text(TextId::OptionLang),
+           [&](const std::string& value) {
+             Language language;
+             return ParseLanguage(value, language) ? std::string()
+                                                   : std::string(Text(TextId::BadLanguage)) + " '" + value + "'";
+           }},
+          {"load", Text(TextId::FileValue), Text(TextId::OptionLoad),
            [&](const std::string& value) {
              loadPath = value;
              return std::string();
            }},
-          {"open", nullptr, "то же для файлового менеджера: файл, если он есть, без пароля",
+          {"open", nullptr, Text(TextId::OptionOpen),
            [&](const std::string&) {
              open = true;
              return std::string();
            }},
-          {"help", nullptr, "эта справка", nullptr},
-          {"version", nullptr, "версия и лицензия программы", nullptr},
+          {"help", nullptr, Text(TextId::OptionHelp), nullptr},
+          {"version", nullptr, Text(TextId::OptionVersion), nullptr},
       },
-      "\n"
-      "Пароль, который начинается с «-», пишется после «--»: fieldlines -- -пароль.\n"
-      "\n"
-      "В окне: F11 или Alt+Enter — полный экран, Ctrl+Break — прервать,\n"
-      "F12 — сохранить расстановку, Shift+F12 — сохранить картинку (PNG, SVG, PDF),\n"
-      "Ctrl+F12 или файл, брошенный в окно, — открыть расстановку.\n",
-      "Try 'fieldlines --help'; a password that starts with '-' goes after '--'.",
+      Text(TextId::WindowNotes),
+      Text(TextId::WindowTryHelp),
+      false,
+      InterfaceLanguage,
   };
   std::vector<std::string> hostArguments;
   switch (ParseCommandLine(line, argc, argv, hostArguments)) {
@@ -56,7 +74,7 @@ int main(int argc, char** argv) {
   // --open: a file manager's call, with the setup file if there is one.
   if (open) {
     if (hostArguments.size() > 1 || (!loadPath.empty() && !hostArguments.empty())) {
-      std::fprintf(stderr, "fieldlines: --open takes one setup file and no password\n");
+      std::fprintf(stderr, "fieldlines: %s\n", Text(TextId::OpenTakesOneFile));
       return 2;
     }
     if (!hostArguments.empty()) loadPath = hostArguments.front();
@@ -68,7 +86,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "fieldlines: %s\n", error.c_str());
     return 2;
   }
-  if (!InstallCommandLine("fieldlines", hostArguments)) return 2;
+  if (!InstallCommandLine("fieldlines", hostArguments, InterfaceLanguage)) return 2;
   PutSetupInChargeTable(setup);
   InstallSetupActions({OpenSetupIntoChargeTable, SaveChargeTable});
   // The picture is kept as drawing primitives too, for the vector drawing a save makes.

@@ -12,13 +12,17 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "platform/fontgen/small_letters.h"
 
 namespace {
 
@@ -399,8 +403,81 @@ Glyph Shade(int spacing) {
   return g;
 }
 
+// One coordinate of the hand-drawn letters' notation (small_letters.h): a base
+// name or number followed by +K / -K.
+int DrawingCoordinate(const std::string& text, bool horizontal, const Glyph& g, uint8_t byte) {
+  const int l = g.left + 3, r = g.right - 4;
+  size_t at = 0;
+  int value = 0;
+  auto bad = [&] { Fail("small letter " + std::to_string(byte) + ": bad coordinate '" + text + "'"); };
+  auto number = [&]() {
+    size_t used = 0;
+    int n = 0;
+    try {
+      n = std::stoi(text.substr(at), &used);
+    } catch (const std::exception&) {
+      bad();
+    }
+    at += used;
+    return n;
+  };
+  if (text.empty()) bad();
+  const char base = text[0];
+  if (horizontal) {
+    ++at;
+    if (base == 'l') value = l;
+    else if (base == 'r') value = r;
+    else if (base == 'c') value = l + (r - l) / 2;
+    else if (base == 'p' && at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) {
+      int tenths = 0;
+      while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) tenths = 10 * tenths + (text[at++] - '0');
+      if (tenths > 10) bad();
+      value = l + static_cast<int>(std::lround((r - l) * tenths / 10.0));
+    } else bad();
+  } else if (base == '-' || std::isdigit(static_cast<unsigned char>(base))) {
+    value = number();
+  } else {
+    ++at;
+    const std::map<char, int> rows = {{'T', -12}, {'B', 9}, {'M', -2}, {'X', -5}, {'m', 2}, {'D', 15}};
+    const auto row = rows.find(base);
+    if (row == rows.end()) bad();
+    value = row->second;
+  }
+  while (at < text.size()) {
+    if (text[at] != '+' && text[at] != '-') bad();
+    value += number();
+  }
+  return value;
+}
+
+// The strokes of a hand-drawn letter within the bounds of g.
+std::vector<Stroke> DrawnStrokes(const LetterDrawing& drawing, const Glyph& g) {
+  std::vector<Stroke> strokes(1);
+  std::string word;
+  auto point = [&] {
+    if (word.empty()) return;
+    const size_t comma = word.find(',');
+    if (comma == std::string::npos) Fail("small letter " + std::to_string(drawing.byte) + ": bad point '" + word + "'");
+    strokes.back().push_back({DrawingCoordinate(word.substr(0, comma), true, g, drawing.byte),
+                              DrawingCoordinate(word.substr(comma + 1), false, g, drawing.byte)});
+    word.clear();
+  };
+  for (const char* p = drawing.strokes;; ++p) {
+    if (*p == ' ' || *p == '|' || *p == 0) {
+      point();
+      if (*p == '|') strokes.emplace_back();
+      if (*p == 0) break;
+    } else {
+      word += *p;
+    }
+  }
+  for (const Stroke& s : strokes)
+    if (s.empty()) Fail("small letter " + std::to_string(drawing.byte) + ": empty stroke");
+  return strokes;
+}
+
 std::vector<Glyph> BuildStrokeFont(const std::vector<Glyph>& latin, const std::vector<Glyph>& cyr,
-                                   const std::vector<Glyph>& cyrAlt) {
+                                   const std::vector<Glyph>& cyrAlt, bool handDrawn) {
   std::vector<Glyph> font(256);
   auto ascii = [&](char c) { return latin[static_cast<unsigned char>(c) - 32]; };
   auto cy = [&](char c) { return cyr[static_cast<unsigned char>(c) - 32]; };
@@ -422,10 +499,26 @@ std::vector<Glyph> BuildStrokeFont(const std::vector<Glyph>& latin, const std::v
   for (int i = 16; i < 32; ++i) font[0x80 + i] = upper[i];
   for (int i = 0; i < 16; ++i) font[0xA0 + i] = lower[i];
   for (int i = 16; i < 32; ++i) font[0xE0 + i - 16] = lower[i];
+  // The hand-drawn letters keep the bounds (and so every text's width) of the glyphs
+  // they replace; the letters composed below build on them.
+  std::vector<bool> drawn(256, false);
+  if (handDrawn) {
+    for (size_t k = 0; k < SmallLetterCount; ++k) {
+      const LetterDrawing& d = SmallLetters[k];
+      if (d.byte == 0xF0 || d.byte == 0xF1) font[d.byte] = font[d.byte == 0xF0 ? 0x85 : 0xA5];
+      font[d.byte].strokes = DrawnStrokes(d, font[d.byte]);
+      drawn[d.byte] = true;
+    }
+    for (int i = 0; i < 16; ++i) upper[i] = font[0x80 + i], lower[i] = font[0xA0 + i];
+    for (int i = 16; i < 32; ++i) upper[i] = font[0x80 + i], lower[i] = font[0xE0 + i - 16];
+  }
+  auto compose = [&](int byte, const Glyph& g) {
+    if (!drawn[byte]) font[byte] = g;
+  };
   const Glyph& E = upper[5];
   const Glyph& e = lower[5];
-  font[0xF0] = With(E, Dots(Centre(E), -16));  // Ё
-  font[0xF1] = With(e, Dots(Centre(e), -9));   // ё
+  compose(0xF0, With(E, Dots(Centre(E), -16)));  // Ё
+  compose(0xF1, With(e, Dots(Centre(e), -9)));   // ё
   font[0xF2] = Mirrored(upper[29]);            // Є
   font[0xF3] = Mirrored(lower[29]);            // є
   font[0xF4] = With(ascii('I'), Dots(Centre(ascii('I')), -16));  // Ї
@@ -534,8 +627,8 @@ int main(int argc, char** argv) {
   const auto bitmap14 = Cp866Glyphs(argv[3], 14);
   const auto cyrillic = ReadJhf(argv[4]);
   const auto cyrillicAlt = ReadJhf(argv[5]);
-  const auto triplex = BuildStrokeFont(ReadJhf(argv[6]), cyrillic, cyrillicAlt);
-  const auto small = BuildStrokeFont(ReadJhf(argv[7]), cyrillic, cyrillicAlt);
+  const auto triplex = BuildStrokeFont(ReadJhf(argv[6]), cyrillic, cyrillicAlt, false);
+  const auto small = BuildStrokeFont(ReadJhf(argv[7]), cyrillic, cyrillicAlt, true);
   const std::string path = argv[1];
   const std::string temporary = path + ".tmp";
   FILE* out = std::fopen(temporary.c_str(), "w");

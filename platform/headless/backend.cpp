@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/headless/backend.h"
 #include "platform/headless/snapshot.h"
+#include "platform/hint.h"
 #include "platform/setup_actions.h"
 
 namespace {
@@ -21,6 +22,7 @@ struct HeadlessState {
   MouseSample pointer{};
   int toneHz = 0;
   long delayTotal = 0;
+  std::vector<std::string> hints;  // every hint told: its name, a space, its text
 };
 HeadlessState headless;
 
@@ -85,12 +87,17 @@ void BackendTone(int hz) { headless.toneHz = hz; }
 
 void BackendDelay(int ms) { headless.delayTotal += ms; }
 
+void BackendHintChanged(Hint hint) { headless.hints.push_back(std::string(HintName(hint)) + " " + HintText(hint)); }
+
 }  // namespace
 
 const Backend HeadlessBackend = {
     BackendOpenDisplay,      BackendCloseDisplay, BackendScreenChanged, BackendReadMouse,
     BackendSetCursorVisible, BackendWaitForKey,   BackendTone,          BackendDelay,
+    BackendHintChanged,
 };
+
+const std::vector<std::string>& HeadlessHints() { return headless.hints; }
 
 bool HeadlessLoadScript(const std::string& text, const std::string& name, std::string& error) {
   std::vector<ScriptEvent> events;

@@ -45,6 +45,9 @@ bool HeadlessCursorVisible();
 int HeadlessToneHz();
 // All delays so far, in milliseconds (they take no real time).
 long HeadlessDelayTotal();
+// Every hint the program told, in order: its name, a space and its text (UTF-8),
+// as --hints writes them.
+const std::vector<std::string>& HeadlessHints();
 // Whether the display is open (between a successful open and the close).
 bool HeadlessDisplayOpen();
 // Installs the headless backend and puts it back to its start: no script, pointer

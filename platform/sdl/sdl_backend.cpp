@@ -38,6 +38,7 @@
 #include "platform/setup_actions.h"
 #include "platform/user_folders.h"
 #include "platform/graphics.h"
+#include "platform/hint.h"
 #include "platform/screen.h"
 #include "platform/sdl/alsa_messages.h"
 #include "platform/sdl/file_chooser.h"
@@ -93,6 +94,8 @@ struct Shared {
   std::string notice;  // what the title says after the program's name
   bool noticeNew = false;
   bool stop = false;
+  Hint hint = Hint::None;  // for the strip's hint line
+  bool stripNew = false;
 };
 
 Shared shared;
@@ -993,11 +996,22 @@ void BackendDelay(int ms) {
   }
 }
 
+void BackendHintChanged(Hint hint) {
+  if (!displayOpen) return;
+  {
+    std::lock_guard lock(shared.mutex);
+    shared.hint = hint;
+    shared.stripNew = true;
+  }
+  WakeWindowThread();
+}
+
 }  // namespace
 
 const Backend WindowBackend = {
-    BackendOpenDisplay, BackendCloseDisplay,     BackendScreenChanged, BackendReadMouse,
-    BackendSetCursorVisible, BackendWaitForKey, BackendTone,          BackendDelay,
+    BackendOpenDisplay,      BackendCloseDisplay, BackendScreenChanged, BackendReadMouse,
+    BackendSetCursorVisible, BackendWaitForKey,   BackendTone,          BackendDelay,
+    BackendHintChanged,
 };
 
 const std::string& SdlBackendOpenFailure() { return openFailure; }

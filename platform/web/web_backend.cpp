@@ -14,6 +14,7 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
+#include "platform/hint.h"
 #include "platform/screen.h"
 #include "platform/key_translation.h"
 
@@ -29,6 +30,7 @@ void fl_wait(int ms, int wakeOnInput);
 int fl_address_parameter(const char* name, char* buffer, int cap);
 void fl_program_ended(int code, const char* text);
 void fl_refuse_start(const char* text);
+void fl_hint(const char* text);
 
 // What a key press means, for the page to tell its own keys and the browser's from
 // the program's: 0 text, 1 bytes, 2 the break, 3 full screen.
@@ -159,11 +161,15 @@ void BackendDelay(int ms) {
   TakeInput();
 }
 
+// The hint line under the canvas: the page shows the text the program's state says.
+void BackendHintChanged(Hint hint) { fl_hint(HintText(hint)); }
+
 }  // namespace
 
 const Backend WebBackend = {
     BackendOpenDisplay,      BackendCloseDisplay, BackendScreenChanged, BackendReadMouse,
     BackendSetCursorVisible, BackendWaitForKey,   BackendTone,          BackendDelay,
+    BackendHintChanged,
 };
 
 std::optional<std::string> WebAddressParameter(const char* name) {

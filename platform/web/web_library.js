@@ -254,6 +254,11 @@ mergeInto(LibraryManager.library, {
     if (FL.canvas) FL.canvas.style.cursor = visible ? 'default' : 'none';
   },
   fl_tone: function(hz) { FL.setTone(hz); },
+  // The hint line under the canvas (UTF-8 text).
+  fl_hint: function(text) {
+    var line = document.getElementById('hint');
+    if (line) line.textContent = UTF8ToString(text);
+  },
   fl_now: function() { return performance.now(); },
   // The pointer records not yet taken, into out (4 int32 each); gives how many.
   fl_take_pointer_events: function(out, max) {

@@ -24,7 +24,7 @@ sources_of() {
   case "$1" in
     script_parser) echo "$root/platform/headless/script.cpp $root/platform/cp866.cpp" ;;
     setup_parser) echo "$root/charges/setup_format.cpp $root/charges/charge_table.cpp $root/platform/assertion.cpp $root/platform/cp866.cpp" ;;
-    cp866) echo "$root/platform/cp866.cpp $root/platform/command_line.cpp $here/console_stub.cpp" ;;
+    cp866) echo "$root/platform/cp866.cpp $root/platform/command_line.cpp $root/platform/texts_table.cpp $here/console_stub.cpp" ;;
     session) echo "" ;;
     *) echo "fuzz.sh: unknown target '$1' (targets: ${targets[*]})" >&2; exit 2 ;;
   esac
