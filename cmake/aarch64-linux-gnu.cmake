@@ -15,5 +15,5 @@ set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgco
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 set(FIELDLINES_STATIC_LINK ON)
 
-find_program(QEMU_AARCH64 qemu-aarch64-static REQUIRED)
+find_program(QEMU_AARCH64 NAMES qemu-aarch64-static qemu-aarch64 REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${QEMU_AARCH64})

@@ -84,6 +84,20 @@ struct FanWork final : FanTraceSource {
   void Compute() { TraceFanInLanes(*charges, traces->data(), paths.data(), failures.data(), *this); }
 };
 
+// The caller's share when it computes beside a worker: it takes no more traces once
+// the one it draws next is done, so that the drawing goes on as the traces come.
+struct CallerShare final : FanTraceSource {
+  FanWork& work;
+  explicit CallerShare(FanWork& w) : work(w) {}
+  bool Take(size_t& trace) override {
+    std::lock_guard lock(work.mutex);
+    if (work.done[work.drawn] || !work.CanTake()) return false;
+    trace = work.next++;
+    return true;
+  }
+  void Done(size_t trace) override { work.Done(trace); }
+};
+
 // Hands out one trace, already taken.
 struct OneTrace final : FanTraceSource {
   size_t trace;
@@ -146,7 +160,12 @@ void DrawTraces(const TraceCharges& charges, const std::vector<FanTrace>& traces
       while (!work.done[i]) {
         if (callerComputes && work.CanTake()) {
           lock.unlock();
-          work.Compute();
+          if (threads == 1) {
+            work.Compute();
+          } else {
+            CallerShare share(work);
+            TraceFanInLanes(charges, traces.data(), work.paths.data(), work.failures.data(), share);
+          }
           lock.lock();
         } else if (work.next == i && work.CanTake()) {
           // The trace drawn next is computed here when nobody has taken it yet.

@@ -7,12 +7,14 @@
 // namespace of its own (LANES_NS), so the flavours never stand in for each other.
 //
 // The 40-bit rounding of the stored values is done on the bits, halves away from
-// zero, as the scalar tie test does it.
+// zero, as a Real6 store does it (store_rounding).
 #pragma once
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+
+#include "numbers/bit_cast.h"
+#include "numbers/real6.h"
 
 #if defined(FIELDLINES_LANES_AVX2)
 #include <immintrin.h>
@@ -66,8 +68,8 @@ LANES_INLINE D AndMask(D a, D b) { return _mm256_and_pd(a, b); }
 LANES_INLINE D OrMask(D a, D b) { return _mm256_or_pd(a, b); }
 // All bits set in the lanes that NearTie would not give.
 LANES_INLINE D ClearOfTieMask(D r, int64_t window) {
-  const __m256i low = _mm256_and_si256(_mm256_add_epi64(_mm256_castpd_si256(r), _mm256_set1_epi64x(window - 0x1000)),
-                                       _mm256_set1_epi64x(0x1FFF));
+  const __m256i moved = _mm256_add_epi64(_mm256_castpd_si256(r), _mm256_set1_epi64x(window - int64_t{store_rounding::Half}));
+  const __m256i low = _mm256_and_si256(moved, _mm256_set1_epi64x(store_rounding::Dropped));
   return _mm256_castsi256_pd(_mm256_cmpgt_epi64(low, _mm256_set1_epi64x(2 * window)));
 }
 // The lanes (bit i for lane i) where a < b, a <= b, a >= b, a == b (false for NaN).
@@ -78,13 +80,13 @@ LANES_INLINE unsigned LessEqual(D a, D b) {
 LANES_INLINE unsigned Equal(D a, D b) { return static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(a, b, _CMP_EQ_OQ))); }
 // Each lane rounded to 40 significant bits, halves away from zero.
 LANES_INLINE D Rounded(D r) {
-  const __m256i b = _mm256_add_epi64(_mm256_castpd_si256(r), _mm256_set1_epi64x(0x1000));
-  return _mm256_castsi256_pd(_mm256_and_si256(b, _mm256_set1_epi64x(~int64_t{0x1FFF})));
+  const __m256i b = _mm256_add_epi64(_mm256_castpd_si256(r), _mm256_set1_epi64x(store_rounding::Half));
+  return _mm256_castsi256_pd(_mm256_and_si256(b, _mm256_set1_epi64x(~store_rounding::Dropped)));
 }
 // The lanes whose bits below the 40th lie within window units of the tie (0x1000).
 LANES_INLINE unsigned NearTie(D r, int64_t window) {
-  const __m256i low = _mm256_and_si256(_mm256_add_epi64(_mm256_castpd_si256(r), _mm256_set1_epi64x(window - 0x1000)),
-                                       _mm256_set1_epi64x(0x1FFF));
+  const __m256i moved = _mm256_add_epi64(_mm256_castpd_si256(r), _mm256_set1_epi64x(window - int64_t{store_rounding::Half}));
+  const __m256i low = _mm256_and_si256(moved, _mm256_set1_epi64x(store_rounding::Dropped));
   const __m256i near = _mm256_cmpgt_epi64(_mm256_set1_epi64x(2 * window + 1), low);
   return static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(near)));
 }
@@ -113,14 +115,14 @@ LANES_INLINE unsigned Less(D a, D b) { return static_cast<unsigned>(_mm_movemask
 LANES_INLINE unsigned LessEqual(D a, D b) { return static_cast<unsigned>(_mm_movemask_pd(_mm_cmple_pd(a, b))); }
 LANES_INLINE unsigned Equal(D a, D b) { return static_cast<unsigned>(_mm_movemask_pd(_mm_cmpeq_pd(a, b))); }
 LANES_INLINE D Rounded(D r) {
-  const __m128i b = _mm_add_epi64(_mm_castpd_si128(r), _mm_set1_epi64x(0x1000));
-  return _mm_castsi128_pd(_mm_and_si128(b, _mm_set1_epi64x(~int64_t{0x1FFF})));
+  const __m128i b = _mm_add_epi64(_mm_castpd_si128(r), _mm_set1_epi64x(store_rounding::Half));
+  return _mm_castsi128_pd(_mm_and_si128(b, _mm_set1_epi64x(~store_rounding::Dropped)));
 }
 LANES_INLINE unsigned NearTie(D r, int64_t window) {
   // The high half of each lane's low bits is 0, so a 32-bit compare sees the whole
   // value; the low halves' results are bits 0 and 2 of the mask.
-  const __m128i low = _mm_and_si128(_mm_add_epi64(_mm_castpd_si128(r), _mm_set1_epi64x(window - 0x1000)),
-                                    _mm_set1_epi64x(0x1FFF));
+  const __m128i moved = _mm_add_epi64(_mm_castpd_si128(r), _mm_set1_epi64x(window - int64_t{store_rounding::Half}));
+  const __m128i low = _mm_and_si128(moved, _mm_set1_epi64x(store_rounding::Dropped));
   const int mask = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(_mm_set1_epi64x(2 * window + 1), low)));
   return static_cast<unsigned>((mask & 1) | ((mask >> 1) & 2));
 }
@@ -152,17 +154,16 @@ LANES_INLINE D Sqrt(D a) { LANES_EACH(std::sqrt(a.v[i])); }
 // As the SSE2 minimum: the second operand where either is NaN or both are 0.
 LANES_INLINE D Min(D a, D b) { LANES_EACH(a.v[i] < b.v[i] ? a.v[i] : b.v[i]); }
 LANES_INLINE D Abs(D a) { LANES_EACH(std::fabs(a.v[i])); }
-LANES_INLINE D AndBits(D a, uint64_t mask) { LANES_EACH(std::bit_cast<double>(std::bit_cast<uint64_t>(a.v[i]) & mask)); }
-LANES_INLINE D OrBits(D a, uint64_t mask) { LANES_EACH(std::bit_cast<double>(std::bit_cast<uint64_t>(a.v[i]) | mask)); }
+LANES_INLINE D AndBits(D a, uint64_t mask) { LANES_EACH(BitCast<double>(BitCast<uint64_t>(a.v[i]) & mask)); }
+LANES_INLINE D OrBits(D a, uint64_t mask) { LANES_EACH(BitCast<double>(BitCast<uint64_t>(a.v[i]) | mask)); }
 LANES_INLINE unsigned Less(D a, D b) { LANES_MASK(a.v[i] < b.v[i]); }
 LANES_INLINE unsigned LessEqual(D a, D b) { LANES_MASK(a.v[i] <= b.v[i]); }
 LANES_INLINE unsigned Equal(D a, D b) { LANES_MASK(a.v[i] == b.v[i]); }
 LANES_INLINE D Rounded(D r) {
-  LANES_EACH(std::bit_cast<double>((std::bit_cast<uint64_t>(r.v[i]) + 0x1000) & ~uint64_t{0x1FFF}));
+  LANES_EACH(BitCast<double>(store_rounding::RoundedBits(BitCast<uint64_t>(r.v[i]))));
 }
 LANES_INLINE unsigned NearTie(D r, int64_t window) {
-  LANES_MASK(((std::bit_cast<uint64_t>(r.v[i]) + static_cast<uint64_t>(window - 0x1000)) & 0x1FFF) <=
-             static_cast<uint64_t>(2 * window));
+  LANES_MASK(store_rounding::NearTie(BitCast<uint64_t>(r.v[i]), static_cast<uint64_t>(window)));
 }
 #undef LANES_EACH
 #undef LANES_MASK

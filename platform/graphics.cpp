@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <numbers>
 
 #include "platform/backend.h"
 #include "platform/call_log.h"
@@ -268,16 +269,56 @@ int64_t HalfWidth(int64_t rx, int64_t ry, int64_t dy) {
   return w;
 }
 
-// Whether the pixel offset (dx, dy) lies in the wedge from start to end degrees,
-// counterclockwise from the positive x axis, on the ellipse made round.
-bool InWedge(int64_t dx, int64_t dy, int64_t rx, int64_t ry, double start, double end) {
+// cos(d°) × 2^30 rounded, d = 0..90: the edges of a wedge as integer directions, so
+// that the test below is integer arithmetic, the same on every processor.
+constexpr int64_t CosineOfDegrees[91] = {
+    1073741824, 1073578288, 1073087729, 1072270298, 1071126243, 1069655912, 1067859754, 1065738315,
+    1063292242, 1060522280, 1057429273, 1054014162, 1050277989, 1046221891, 1041847103, 1037154959,
+    1032146887, 1026824413, 1021189159, 1015242840, 1008987269, 1002424350, 995556083, 988384560,
+    980911966, 973140576, 965072759, 956710970, 948057759, 939115760, 929887697, 920376381,
+    910584710, 900515665, 890172315, 879557810, 868675383, 857528349, 846120104, 834454122,
+    822533958, 810363241, 797945680, 785285058, 772385229, 759250125, 745883746, 732290163,
+    718473518, 704438018, 690187940, 675727625, 661061475, 646193961, 631129609, 615873009,
+    600428808, 584801711, 568996477, 553017922, 536870912, 520560366, 504091252, 487468587,
+    470697435, 453782903, 436730145, 419544355, 402230767, 384794656, 367241333, 349576144,
+    331804471, 313931728, 295963357, 277904834, 259761657, 241539355, 223243478, 204879599,
+    186453311, 167970228, 149435979, 130856211, 112236583, 93582766, 74900443, 56195305,
+    37473049, 18739379, 0,
+};
+
+struct Direction {
+  __int128 x, y;
+};
+// The direction of d degrees, 0 <= d < 360, scaled by 2^30.
+Direction OfDegrees(int d) {
+  const int64_t c = CosineOfDegrees[d % 90], s = CosineOfDegrees[90 - d % 90];
+  switch (d / 90) {
+    case 0: return {c, s};
+    case 1: return {-s, c};
+    case 2: return {-c, -s};
+    default: return {s, -c};
+  }
+}
+// Whether a's angle counterclockwise from the positive x axis, in [0, 360), is at
+// most b's.
+bool NotAfter(Direction a, Direction b) {
+  auto upper = [](Direction p) { return p.y > 0 || (p.y == 0 && p.x >= 0); };  // [0, 180)
+  if (upper(a) != upper(b)) return upper(a);
+  return a.x * b.y - a.y * b.x >= 0;
+}
+
+// Whether the pixel offset (dx, dy) lies in the wedge of sweep degrees from start
+// (0 <= start, sweep < 360), counterclockwise from the positive x axis, on the
+// ellipse made round: the offset turned back by start lies at most sweep degrees on.
+bool InWedge(int64_t dx, int64_t dy, int64_t rx, int64_t ry, int start, int sweep) {
   if (dx == 0 && dy == 0) return true;
-  const double u = rx > 0 ? static_cast<double>(dx) / rx : 0.0;
-  const double v = ry > 0 ? static_cast<double>(-dy) / ry : 0.0;
-  double angle = std::atan2(v, u) * 180.0 / M_PI;
-  if (angle < 0) angle += 360.0;
-  if (angle < start) angle += 360.0;
-  return angle <= end;
+  // (dx / rx, -dy / ry) times rx ry; a radius of 0 makes its coordinate 0.
+  __int128 x = rx > 0 ? __int128(dx) * (ry > 0 ? ry : 1) : 0;
+  __int128 y = ry > 0 ? __int128(-dy) * (rx > 0 ? rx : 1) : 0;
+  if (x == 0 && y == 0) x = 1;  // no direction: the angle 0
+  const Direction s = OfDegrees(start);
+  const Direction turned{x * s.x + y * s.y, y * s.x - x * s.y};
+  return NotAfter(turned, OfDegrees(sweep));
 }
 
 }  // namespace
@@ -362,12 +403,11 @@ void PieSlice(int x, int y, int startAngle, int endAngle, int radius) {
   const int64_t ry = (rx * AspectRatio + 5000) / 10000;
   // Angles as degrees counterclockwise from the right; a sweep of 360 or more is
   // the whole ellipse.
-  double start = std::fmod(static_cast<double>(startAngle), 360.0);
-  if (start < 0) start += 360.0;
-  double sweep = static_cast<double>(endAngle) - static_cast<double>(startAngle);
-  if (sweep < 0) sweep = std::fmod(sweep, 360.0) + 360.0;
-  const bool whole = sweep >= 360.0;
-  const double end = start + sweep;
+  const int startDegrees = (startAngle % 360 + 360) % 360;
+  int64_t sweepDegrees = int64_t{endAngle} - startAngle;
+  if (sweepDegrees < 0) sweepDegrees = sweepDegrees % 360 + 360;
+  const bool whole = sweepDegrees >= 360;
+  const double start = startDegrees, end = start + static_cast<double>(sweepDegrees);
   const int64_t top = std::max<int64_t>(-ry, -static_cast<int64_t>(y) - 1);
   const int64_t bottom = std::min<int64_t>(ry, ScreenHeight - static_cast<int64_t>(y));
   for (int64_t dy = top; dy <= bottom; ++dy) {
@@ -389,7 +429,7 @@ void PieSlice(int x, int y, int startAngle, int endAngle, int radius) {
       const int64_t from = std::max<int64_t>(-w, -static_cast<int64_t>(x) - 1);
       const int64_t to = std::min<int64_t>(w, ScreenWidth - static_cast<int64_t>(x));
       for (int64_t dx = from; dx <= to; ++dx) {
-        if (!InWedge(dx, dy, rx, ry, start, end)) continue;
+        if (!InWedge(dx, dy, rx, ry, startDegrees, static_cast<int>(sweepDegrees))) continue;
         const int64_t adx = dx < 0 ? -dx : dx;
         const int64_t px = static_cast<int64_t>(x) + dx;
         if (adx > inner || adx == w) {
@@ -402,7 +442,7 @@ void PieSlice(int x, int y, int startAngle, int endAngle, int radius) {
   }
   if (!whole) {
     // The two radii close the wedge.
-    const double pi = M_PI;
+    const double pi = std::numbers::pi;
     for (double angle : {start, end}) {
       const int64_t ex = std::llround(x + rx * std::cos(angle * pi / 180.0));
       const int64_t ey = std::llround(y - ry * std::sin(angle * pi / 180.0));

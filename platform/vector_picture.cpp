@@ -9,6 +9,7 @@
 
 #include <climits>
 #include <cmath>
+#include <numbers>
 
 #include "platform/picture_record.h"
 #include "platform/screen.h"
@@ -63,13 +64,13 @@ void PiePath(cairo_t* cr, const PicturePrimitive& p, double rx, double ry) {
   double sweep = static_cast<double>(p.end) - p.start;
   if (sweep < 0) sweep = std::fmod(sweep, 360.0) + 360.0;
   if (sweep >= 360.0) {
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
   } else {
     // Screen angles turn counterclockwise with y growing downwards.
     double from = std::fmod(static_cast<double>(p.start), 360.0);
     if (from < 0) from += 360.0;
     cairo_move_to(cr, 0, 0);
-    cairo_arc_negative(cr, 0, 0, 1, -from * M_PI / 180.0, -(from + sweep) * M_PI / 180.0);
+    cairo_arc_negative(cr, 0, 0, 1, -from * std::numbers::pi / 180.0, -(from + sweep) * std::numbers::pi / 180.0);
     cairo_close_path(cr);
   }
   cairo_restore(cr);

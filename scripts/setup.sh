@@ -31,6 +31,10 @@ test_packages=(
   desktop-file-utils appstream librsvg2-bin shared-mime-info
   pandoc groff-base lintian
   libmpfr-dev libgmp-dev
+  # The aarch64 build under emulation: the cross compiler, qemu, and the arm64
+  # libraries it links statically (Debian's multiarch packages).
+  g++-aarch64-linux-gnu "qemu-user-static|qemu-user"
+  libpng-dev:arm64 zlib1g-dev:arm64 libcairo2-dev:arm64 libgtest-dev:arm64 libmpfr-dev:arm64 libgmp-dev:arm64
 )
 web_packages=(
   emscripten chromium nodejs@node npm@npm
@@ -60,7 +64,12 @@ if $print; then
 fi
 
 installed() {
-  [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ]
+  # A package installed for two architectures answers twice: ask for this one's.
+  local name="$1"
+  if [[ "$name" != *:* ]] && dpkg-query -W "$name:$(dpkg --print-architecture)" >/dev/null 2>&1; then
+    name="$name:$(dpkg --print-architecture)"
+  fi
+  [ "$(dpkg-query -W -f='${Status}' "$name" 2>/dev/null)" = "install ok installed" ]
 }
 
 # Entries that nothing on the machine satisfies yet.
@@ -81,6 +90,13 @@ done
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
+# Packages of another architecture need it known to dpkg before the update.
+for entry in "${missing[@]}"; do
+  if [[ "$entry" == *:* ]]; then
+    arch="${entry##*:}"
+    dpkg --print-foreign-architectures | grep -qx "$arch" || $sudo dpkg --add-architecture "$arch"
+  fi
+done
 $sudo apt-get update
 packages=()
 for entry in "${missing[@]}"; do

@@ -242,4 +242,79 @@ TEST(DrawingModes, HidesAndShowsArePairedOneLevelDeepThroughAWholeSession) {
   EXPECT_EQ(CountPrefix(run.log, "Tone "), 402);
 }
 
+// The Line calls of the stretches of a visit from a MouseHide to its MouseShow that
+// draw lines without clearing the screen or saving a rectangle (the menu): the fan,
+// then every click.
+std::vector<std::vector<std::string>> ClickLines(const Session& run, const Visit& v) {
+  std::vector<std::vector<std::string>> clicks;
+  for (std::size_t i = Find(run.log, "MouseHide", v.from); i < v.to; i = Find(run.log, "MouseHide", i + 1)) {
+    std::vector<std::string> lines;
+    bool other = false;
+    for (std::size_t k = i; k < run.log.size() && run.log[k] != "MouseShow"; ++k) {
+      if (StartsWith(run.log[k], "Line ")) lines.push_back(run.log[k]);
+      other = other || run.log[k] == "ClearDevice" || StartsWith(run.log[k], "GetImage ");
+    }
+    if (!other && !lines.empty()) clicks.push_back(lines);
+  }
+  return clicks;
+}
+
+TEST(DrawingModes, EveryEquipotentialEntryDrawsItsHeaderAlsoOverAKeptPicture) {
+  const std::string title = "OutTextXY 320 0 \"Эквипотенциальные линии\"";
+  // Fresh, then kept after field lines, then kept after itself; no click anywhere.
+  const Session run = Play(Placed + Pick(3) + MenuButton + Pick(2) + MenuButton + Pick(3) + MenuButton +
+                           Pick(3) + MenuButton);
+  ASSERT_EQ(run.status, 3);
+  const std::vector<Visit> visits = Visits(run);
+  ASSERT_EQ(visits.size(), 4u);
+  for (std::size_t v : {0u, 2u, 3u}) {
+    EXPECT_EQ(CountIn(run, visits[v], title), 1) << "visit " << v;
+    EXPECT_EQ(CountIn(run, visits[v], "OutTextXY 321 1 \"Эквипотенциальные линии\""), 1) << "visit " << v;
+  }
+  EXPECT_EQ(CountIn(run, visits[1], title), 0);
+  // The title bar shows the mode on the screen at the end.
+  EXPECT_GT(CountColour(run, 12, 202, 0, 436, 20), 0);
+}
+
+TEST(DrawingModes, AFreshFieldLinePictureDrawsItsHeaderBetweenTheChargesAndTheFanAndAgainAfter) {
+  const std::string title = "OutTextXY 320 0 \"Силовые линии\"";
+  const Session run = Play(Placed + Pick(2) + MenuButton);
+  ASSERT_EQ(run.status, 3);
+  const std::vector<Visit> visits = Visits(run);
+  ASSERT_EQ(visits.size(), 1u);
+  const Visit v = visits[0];
+  EXPECT_EQ(CountIn(run, v, title), 2);
+  const std::size_t clear = Find(run.log, "ClearDevice", v.from);
+  const std::size_t lastCharge = Find(run.log, "PieSlice 440 216 0 360 8", clear);
+  const std::size_t header = Find(run.log, title, clear);
+  const std::size_t shown = Find(run.log, "MouseShow", clear);
+  const std::size_t firstLine = Find(run.log, "SetColor 15", shown);
+  const std::size_t again = Find(run.log, title, header + 1);
+  ASSERT_NE(clear, None);
+  ASSERT_NE(again, None);
+  EXPECT_LT(clear, lastCharge);
+  EXPECT_LT(lastCharge, header);  // over the charges
+  EXPECT_LT(header, shown);       // before the cursor comes back
+  EXPECT_EQ(firstLine, shown + 1);
+  EXPECT_GT(CountPrefix(run.log, "Line ", firstLine, again), 100);  // the fan, between the two
+  EXPECT_EQ(CountPrefix(run.log, "Line ", again, v.to), 0);
+}
+
+TEST(DrawingModes, AClickLeavesTheStepWithItsSignSoTheNextClickTracesTheSameWay) {
+  // Two clicks at the same pixel draw the same lines in the same order: the first
+  // trace of each goes with the step as the mode set it.
+  for (int item : {2, 3}) {
+    const Session run = Play(Placed + Pick(item) + Click(300, 100, 1) + Click(300, 100, 1) + MenuButton);
+    ASSERT_EQ(run.status, 3);
+    const std::vector<Visit> visits = Visits(run);
+    ASSERT_EQ(visits.size(), 1u);
+    const auto drawn = ClickLines(run, visits[0]);
+    ASSERT_EQ(drawn.size(), item == 2 ? 3u : 2u);  // the fan first in field-line mode
+    const auto& first = drawn[drawn.size() - 2];
+    const auto& second = drawn.back();
+    EXPECT_GT(first.size(), 10u);
+    EXPECT_EQ(first, second) << item;
+  }
+}
+
 }  // namespace

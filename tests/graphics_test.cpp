@@ -233,6 +233,9 @@ DiscShape ShapeOf(const std::set<Pixel>& pixels) {
 }
 
 TEST_F(GraphicsTest, ChargeDiscsAreUniformSymmetricAndFlattenedByTheAspect) {
+  // The vertical radius of the glyph of |q| = 1..4, counted in pixels: 4 x 0.7292
+  // is 2.92, rounded to 3, and so on.
+  const int verticalRadius[5] = {0, 3, 6, 9, 12};
   for (int q = 1; q <= 4; ++q) {
     Clear();
     const int cx = 200, cy = 180, r = 4 * q;
@@ -242,7 +245,7 @@ TEST_F(GraphicsTest, ChargeDiscsAreUniformSymmetricAndFlattenedByTheAspect) {
     const std::set<Pixel> disc = NonBlack();
     ASSERT_EQ(disc, PixelsOf(12)) << "one uniform colour";
     const DiscShape s = ShapeOf(disc);
-    const int ry = (r * AspectRatio + 5000) / 10000;
+    const int ry = verticalRadius[q];
     EXPECT_EQ(s.left, cx - r);
     EXPECT_EQ(s.right, cx + r);
     EXPECT_EQ(s.top, cy - ry);
@@ -315,7 +318,33 @@ TEST_F(GraphicsTest, PieSlicesOfLessThanAFullTurnAreWedges) {
   }
   EXPECT_EQ(Screen[190][310], 2);
   EXPECT_EQ(Screen[200][340], 15);
-  EXPECT_EQ(Screen[200 - (40 * AspectRatio + 5000) / 10000][300], 15);
+  EXPECT_EQ(Screen[171][300], 15);  // the top of the arc: 40 x 0.7292 = 29.2 rows up
+  EXPECT_EQ(Screen[170][300], 0);
+}
+
+// Wedges of every kind of angle (the axes, 45 degrees, others, sweeps past 360 and
+// backwards) and radius, pinned by the hash of the screen: the wedge test is integer
+// arithmetic, so the pixels are the same on every processor.
+TEST_F(GraphicsTest, WedgesOfManyAnglesHaveTheirPixels) {
+  uint64_t hash = 0xcbf29ce484222325ULL;
+  const int angles[] = {0, 1, 30, 44, 45, 46, 89, 90, 135, 180, 200, 225, 270, 300, 315, 359, 360, 400, -45, -370};
+  for (const int radius : {1, 2, 7, 16, 40, 101}) {
+    for (const int start : angles) {
+      for (const int end : angles) {
+        Clear();
+        SetColor(15);
+        SetFillStyle(SolidFill, 2);
+        PieSlice(320, 175, start, end, radius);
+        for (int y = 0; y < ScreenHeight; ++y) {
+          for (int x = 0; x < ScreenWidth; ++x) {
+            if (Screen[y][x] == 0) continue;
+            for (const uint64_t v : {uint64_t(x), uint64_t(y), uint64_t(Screen[y][x])}) hash = (hash ^ v) * 0x100000001b3ULL;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(hash, 0x01e83e5c50ba680fULL);
 }
 
 TEST_F(GraphicsTest, DiscsAreClippedAtTheScreenEdges) {

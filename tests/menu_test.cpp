@@ -222,6 +222,20 @@ TEST(ExampleScripts, EachRunsTheSessionItDescribes) {
   EXPECT_EQ(keys, (std::vector<std::string>{"ReadKey 97", "ReadKey 120", "ReadKey 97", "ReadKey 98",
                                             "ReadKey 99"}));
   EXPECT_EQ(CountPrefix(run.log, "Tone "), 402);
+  // Refused, then granted: the fan drawn after the second prompt, over one fresh
+  // picture, and the header after the click.
+  const std::size_t granted = FindLast(run.log, PromptRestore);
+  ASSERT_NE(granted, None);
+  EXPECT_EQ(Count(run.log, PromptRestore), 2);
+  EXPECT_EQ(CountPrefix(run.log, "Line ", 0, granted), CountPrefix(run.log, "Line ", 0, Find(run.log, PromptSave)));
+  EXPECT_GT(CountPrefix(run.log, "Line ", granted), 500);
+  EXPECT_EQ(Count(run.log, "OutTextXY 320 0 \"Силовые линии\""), 3);
+
+  // Leaving: the menu closes, then graphics and the text screen, with 0.
+  const Session left = Play(ExampleScript("leave.txt"));
+  EXPECT_EQ(Slice(left.log, left.log.size() - 5, 5),
+            (std::vector<std::string>{"PutImage 201 132", "MouseShow", "CloseGraph", "ClearText", "Exit 0"}));
+  EXPECT_EQ(left.out, "");
 }
 
 }  // namespace

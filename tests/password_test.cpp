@@ -208,4 +208,32 @@ TEST(PasswordPrompt, AsterisksFollowTheFormulaPastTheBox) {
   EXPECT_GT(CountColour(run, 4, 506, 165, 560, 200), 0);
 }
 
+TEST(PasswordPrompt, CtrlBreakAtThePromptEndsTheProgramWith255) {
+  const Session run = Play(ToFieldLines + "type ab\nbreak\n", {"abc"});
+  EXPECT_EQ(run.status, 255);
+  EXPECT_EQ(run.out, "^C\n");
+  ASSERT_FALSE(run.log.empty());
+  EXPECT_EQ(run.log.back(), "Exit 255");
+  // Two keys matched, then the break: nothing more drawn, no siren, the prompt stays.
+  EXPECT_EQ(KeysRead(run), (std::vector<int>{'a', 'b'}));
+  EXPECT_EQ(Count(run.log, Asterisk(235)), 1);
+  EXPECT_EQ(Count(run.log, Asterisk(247)), 1);
+  EXPECT_EQ(CountPrefix(run.log, "Tone "), 0);
+  EXPECT_EQ(Find(run.log, PromptRestore), None);
+  EXPECT_GT(CountColour(run, 7, 150, 165, 490, 185), 0);
+}
+
+TEST(PasswordPrompt, APasswordLongerThan255CharactersCountsItsFirst255) {
+  const std::string password = std::string(250, 'a') + std::string(50, 'b');
+  const std::string typed = std::string(250, 'a') + std::string(5, 'b');
+  const Session run = Play(ToFieldLines + "type " + typed + "\n" + Released + MenuButton, {password});
+  ASSERT_EQ(run.status, 3);
+  EXPECT_EQ(KeysRead(run).size(), 255u);
+  EXPECT_EQ(CountPrefix(run.log, "Tone "), 0);
+  EXPECT_EQ(Count(run.log, PromptRestore), 1);
+  // The mode opened: its fan and its header.
+  EXPECT_GT(CountPrefix(run.log, "Line "), 100);
+  EXPECT_EQ(Count(run.log, "OutTextXY 320 0 \"Силовые линии\""), 2);
+}
+
 }  // namespace

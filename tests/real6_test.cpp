@@ -2,6 +2,7 @@
 // integer model of the same rules.
 #include "numbers/nearest.h"
 #include "numbers/real6.h"
+#include "platform/console.h"
 #include "tests/numbers/power_of_two.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,27 @@ TEST(Real6Bytes, RoundTripThroughBytes) {
   }
   // Any bytes with exponent 0 are zero.
   EXPECT_EQ(Extended(Real6::FromBytes({0, 1, 2, 3, 4, 0x85})), 0.0L);
+}
+
+// From 2^127 (after rounding) a value does not fit: the program's run-time error 205,
+// the same with either arithmetic.
+TEST(Real6Rounding, ValuesBeyondTheRangeAreRuntimeError205) {
+  const Extended largest = TimesPowerOfTwo(Extended(1) - TimesPowerOfTwo(1, -40), 127);
+  EXPECT_EQ(Real6(largest).AsDouble(), 0x1.fffffffffep126);
+  EXPECT_EQ(Real6(-largest).AsDouble(), -0x1.fffffffffep126);
+  const Extended beyond[] = {TimesPowerOfTwo(1, 127), TimesPowerOfTwo(Extended(1) - TimesPowerOfTwo(1, -41), 127),
+                             -TimesPowerOfTwo(1, 200), TimesPowerOfTwo(3, 5000)};
+  for (const Extended v : beyond) {
+    ResetConsole();
+    try {
+      const Real6 stored = v;
+      ADD_FAILURE() << "stored " << stored.AsDouble();
+    } catch (const ProgramExit& exit) {
+      EXPECT_EQ(exit.code, 205);
+    }
+    EXPECT_EQ(TextScreenOutput().rfind("Runtime error 205 at ", 0), 0u) << TextScreenOutput();
+  }
+  ResetConsole();
 }
 
 TEST(Real6Rounding, ExactSmallIntegersStayExact) {

@@ -1,6 +1,7 @@
 // The title screen with its frame and credits, and the mode header with its menu button.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,11 @@ TEST(TitleScreen, CreditsAndTitleFitInsideTheFrame) {
   EXPECT_GE(title.top, 100);
   // The title stays clear of the credits.
   EXPECT_LT(title.bottom, 280);
+  // And exactly where these glyphs put their ink, so that a wrong letter shows.
+  EXPECT_EQ((std::array<int, 5>{credits.left, credits.top, credits.right, credits.bottom, CountColour(run, 15)}),
+            (std::array<int, 5>{441, 282, 589, 322, 709}));
+  EXPECT_EQ((std::array<int, 5>{title.left, title.top, title.right, title.bottom, CountColour(run, 14)}),
+            (std::array<int, 5>{67, 104, 505, 167, 2068}));
 }
 
 TEST(TitleScreen, OnlyEnterEndsTheWaitAndTheTypedTextOnlyEchoes) {
@@ -110,6 +116,10 @@ TEST(TitleScreen, WithoutGraphicsTheFirstColourEndsTheProgramWithOne) {
   options.noGraphics = true;
   const ReplayResult result = RunReplay("key enter\n", {}, options);
   EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "BGI Error: Graphics not initialized (use InitGraph)\n");
+  // The start is not tested; the frame's first call ends the program, and nothing
+  // is read.
+  EXPECT_EQ(result.log, (std::vector<std::string>{"InitGraph 9 1", "SetColor 9", "Exit 1"}));
 }
 
 TEST(ModeHeader, EditorHeaderDrawsBarsThenBoldTitleThenMenuLabel) {
@@ -165,6 +175,11 @@ TEST(ModeHeader, TitleIsCentredOnTheBarAndLabelSitsInTheButton) {
   EXPECT_LE(label.right, 620);
   EXPECT_LE(label.bottom, 342);
   EXPECT_EQ(CountColour(run, 9), CountColour(run, 9, 570, 322, 620, 342));
+  // Exactly where these glyphs put their ink, so that a wrong letter shows.
+  EXPECT_EQ((std::array<int, 5>{title.left, title.top, title.right, title.bottom, CountColour(run, 12)}),
+            (std::array<int, 5>{286, 2, 355, 14, 299}));
+  EXPECT_EQ((std::array<int, 5>{label.left, label.top, label.right, label.bottom, CountColour(run, 9)}),
+            (std::array<int, 5>{576, 327, 618, 336, 210}));
 }
 
 }  // namespace

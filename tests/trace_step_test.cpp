@@ -155,6 +155,7 @@ TEST(FastStepOperations, ValuesCrowdedAroundTheTieMatchTheExtendedComputation) {
   }
 }
 
+#ifdef FIELDLINES_SSE2
 double Lane(__m128d v, int lane) { return lane == 0 ? _mm_cvtsd_f64(v) : _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
 
 TEST(FastStepOperations, PairsMatchTheExtendedComputationLaneByLane) {
@@ -227,19 +228,26 @@ TEST(FastStepOperations, PairsMatchTheExtendedComputationLaneByLane) {
   }
   for (long k : taken) EXPECT_GT(k, n / 2);
 }
+#endif  // FIELDLINES_SSE2
 
-// Compares one step both ways; false (with a failure) when they differ.
+// Compares one step both ways, and the one-value form of the step (which takes every
+// step where there is no SSE2); false (with a failure) when they differ.
 ::testing::AssertionResult SameStep(const TraceCharges& charges, Real6 x, Real6 y, Real6 h, TraceKind kind,
                                     Real6* next = nullptr) {
   Real6 ex, ey;
   const TraceStepResult exact = ExactTraceStep(charges, x, y, h, kind, ex, ey);
   double fx = 0, fy = 0;
   const TraceStepResult fast = TraceStep(charges, x.AsDouble(), y.AsDouble(), h.AsDouble(), kind, fx, fy);
+  double sx = 0, sy = 0;
+  const TraceStepResult scalar =
+      fast_step::ScalarTableStep(charges, x.AsDouble(), y.AsDouble(), h.AsDouble(), kind, sx, sy);
   if (exact != fast) return ::testing::AssertionFailure() << "result " << int(fast) << " for " << int(exact);
+  if (exact != scalar) return ::testing::AssertionFailure() << "scalar result " << int(scalar) << " for " << int(exact);
   if (exact == StepMade || exact == StepIntoCharge) {
-    if (fx != ex.AsDouble() || fy != ey.AsDouble()) {
-      return ::testing::AssertionFailure() << "next point " << fx << " " << fy << " for " << ex.AsDouble() << " "
-                                           << ey.AsDouble() << " from " << x.AsDouble() << " " << y.AsDouble();
+    if (fx != ex.AsDouble() || fy != ey.AsDouble() || sx != fx || sy != fy) {
+      return ::testing::AssertionFailure() << "next point " << fx << " " << fy << " (scalar " << sx << " " << sy
+                                           << ") for " << ex.AsDouble() << " " << ey.AsDouble() << " from "
+                                           << x.AsDouble() << " " << y.AsDouble();
     }
   }
   if (next != nullptr) {

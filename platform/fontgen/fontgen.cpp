@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <numbers>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -357,7 +358,7 @@ Glyph Polygon(int width, std::vector<Stroke> strokes) {
 Stroke Circle(int cx, int cy, int r) {
   Stroke s;
   for (int i = 0; i <= 12; ++i) {
-    const double a = i * M_PI / 6;
+    const double a = i * std::numbers::pi / 6;
     s.push_back({cx + static_cast<int>(std::lround(r * std::cos(a))), cy + static_cast<int>(std::lround(r * std::sin(a)))});
   }
   return s;

@@ -2,9 +2,16 @@
 #include "platform/sdl/window_manager.h"
 
 #include <SDL_syswm.h>
+
+#ifdef SDL_VIDEO_DRIVER_X11
 #include <dlfcn.h>
+#endif
 
 bool WindowManagerRunning(SDL_Window* window) {
+#ifndef SDL_VIDEO_DRIVER_X11
+  (void)window;
+  return true;  // an SDL without X11: no X window manager to ask about
+#else
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
@@ -39,5 +46,6 @@ bool WindowManagerRunning(SDL_Window* window) {
   }
   dlclose(lib);
   return running;
+#endif
 }
 
