@@ -20,9 +20,10 @@
 #include "numbers/bit_cast.h"
 #include "numbers/real6.h"
 
-// The two-lane forms need SSE2; elsewhere the one-value forms take every step, with
-// the same results.
-#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+// The two-lane forms need SSE2 (in WebAssembly, Emscripten's SSE2 on its SIMD, the
+// same IEEE operations); elsewhere the one-value forms take every step, with the
+// same results.
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__) || defined(__EMSCRIPTEN__))
 #define FIELDLINES_SSE2 1
 #include <emmintrin.h>
 #endif

@@ -243,8 +243,12 @@ mergeInto(LibraryManager.library, {
     for (var p = 0; p < 640 * 350; ++p) pixels[p] = colours[HEAPU8[screen + p] & 15];
     FL.context.putImageData(FL.image, 0, 0);
     // When the picture last changed on the page, and how often (for measurements).
-    Module['presentedAt'] = performance.now();
+    var now = performance.now();
+    Module['presentedAt'] = now;
     Module['presents'] = (Module['presents'] || 0) + 1;
+    var times = Module['presentTimes'] = Module['presentTimes'] || [];
+    times.push(now);
+    if (times.length > 16) times.shift();
   },
   fl_set_cursor: function(visible) {
     if (FL.canvas) FL.canvas.style.cursor = visible ? 'default' : 'none';

@@ -313,8 +313,12 @@ async function heaviestFan(context, base) {
   await page.mouse.up();
   lines.push('mouse 600 330 1', 'mouse 600 330 0', 'mouse 300 157 1', 'mouse 300 157 0', 'mouse 300 157 0');
   await expectPicture(page, lines, 'the heaviest fan is drawn exactly', [], 60000);
-  const drawnAt = await page.evaluate(() => Module.presentedAt);
-  console.log(`     heaviest fan: ${(drawnAt - releasedAt).toFixed(0)} ms from the release on the menu item to the picture`);
+  // The picked item shows for the menu's pause of 150 ms (the page paints it as the
+  // pause begins); then the mode clears the screen, redraws the charges and the fan.
+  const times = await page.evaluate((after) => Module.presentTimes.filter((t) => t > after), releasedAt);
+  const drawn = times[times.length - 1] - times[0] - 150;
+  console.log(`     heaviest fan: ${drawn.toFixed(0)} ms from the menu's pause to the picture ` +
+              `(${(times[times.length - 1] - releasedAt).toFixed(0)} ms from the release)`);
   await page.close();
 }
 
