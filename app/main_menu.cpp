@@ -9,10 +9,12 @@
 #include "app/mode_header.h"
 #include "app/title_screen.h"
 #include "charges/editor.h"
+#include "field/field_readout.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/hint.h"
 #include "platform/mouse.h"
+#include "platform/readout.h"
 #include "platform/saved_rect.h"
 #include "platform/setup_actions.h"
 #include "platform/text.h"
@@ -37,6 +39,8 @@ void EditCharges() {
 }  // namespace
 
 void RunProgram() {
+  // The strip's readout computes the field of the charge table under the pointer.
+  SetReadoutSource(FieldReadoutAt);
   for (bool first = true;; first = false) {
     try {
       if (first) ShowTitleScreen();

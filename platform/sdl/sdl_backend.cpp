@@ -43,7 +43,9 @@
 #include "platform/screen.h"
 #include "platform/sdl/alsa_messages.h"
 #include "platform/sdl/file_chooser.h"
+#include "platform/readout.h"
 #include "platform/sdl/window_icon.h"
+#include "platform/strip.h"
 #include "platform/sdl/window_manager.h"
 
 const char* const AppId = "io.github.fieldlines.fieldlines";
@@ -55,7 +57,7 @@ using Clock = std::chrono::steady_clock;
 
 // The default window: twice the screen's width at 4:3, when it fits the desktop.
 constexpr int DefaultWidth = 1280;
-constexpr int DefaultHeight = 960;
+constexpr int DefaultHeight = (960 * (ScreenHeight + StripHeight) + ScreenHeight - 1) / ScreenHeight;
 // The largest share of the time that presenting frames may take while the program
 // draws continuously.
 constexpr double PresentShare = 0.2;
@@ -95,8 +97,17 @@ struct Shared {
   std::string notice;  // what the title says after the program's name
   bool noticeNew = false;
   bool stop = false;
-  Hint hint = Hint::None;  // for the strip's hint line
+  // Around the picture. Program -> window thread: the texts of the strip, in the
+  // language in effect. Window thread -> program: a language switched by the strip's
+  // control, and the pointer's place for a readout (at most once a display frame).
+  std::string hintText;
+  std::string readout;
+  Language language = Language::Russian;
   bool stripNew = false;
+  bool languageRequest = false;
+  bool readoutDue = false;
+  int16_t readoutX = 0, readoutY = 0;
+  bool readoutOver = false;
 };
 
 Shared shared;
@@ -145,6 +156,18 @@ PictureRect LetterboxRect(int width, int height) {
   return r;
 }
 
+void LayoutRects(int width, int height, bool withStrip, PictureRect& picture, PictureRect& strip) {
+  if (!withStrip) {
+    picture = LetterboxRect(width, height);
+    strip = {picture.x, picture.y + picture.h, picture.w, 0};
+    return;
+  }
+  picture = LetterboxRect(width, static_cast<int>(static_cast<long>(height) * ScreenHeight / (ScreenHeight + StripHeight)));
+  const int stripH = std::max(1, static_cast<int>(std::lround(picture.h * double(StripHeight) / ScreenHeight)));
+  picture.y = std::max(0, (height - picture.h - stripH) / 2);
+  strip = {picture.x, picture.y + picture.h, picture.w, stripH};
+}
+
 void SharpScaleFactors(const PictureRect& rect, int maxTexture, int& kx, int& ky) {
   kx = std::max(1, (rect.w + ScreenWidth - 1) / ScreenWidth);
   ky = std::max(1, (rect.h + ScreenHeight - 1) / ScreenHeight);
@@ -178,6 +201,16 @@ struct Window {
   bool frameValid = false;
   int16_t buttons = 0;  // buttons down, as the window thread tracks them
   int16_t x = 0, y = 0;
+  // Around the picture: the strip below it and the help page over it.
+  SDL_Texture* strip = nullptr;  // StripWidth x StripHeight
+  SDL_Texture* help = nullptr;   // 640 x 350: the help page over the picture
+  bool stripVisible = true;
+  bool helpOpen = false;
+  StripContent content;          // what the strip shows now
+  int16_t swallowed = 0;         // buttons whose press went to the strip or the help page
+  bool overPicture = false;      // the pointer is over the picture
+  Uint64 lastAsk = 0;            // when a readout was last asked for
+  bool askPending = false;       // the pointer moved since: ask at the next frame
 };
 
 // Wakes the window thread out of SDL_WaitEventTimeout.
@@ -195,27 +228,59 @@ void NotifyProgram() {
   shared.changed.notify_all();
 }
 
-PictureRect CurrentPictureRect(Window& w) {
+void CurrentRects(Window& w, PictureRect& picture, PictureRect& strip) {
   int dw = 0, dh = 0;
   SDL_GetRendererOutputSize(w.renderer, &dw, &dh);
-  return LetterboxRect(dw, dh);
+  LayoutRects(dw, dh, w.stripVisible, picture, strip);
 }
 
-// Maps window coordinates (in the window's own units) to a screen pixel.
-void WindowToScreen(Window& w, int wx, int wy, int16_t& sx, int16_t& sy) {
+// Maps window coordinates (in the window's own units) to a screen pixel; tells
+// whether the point lies on the picture, and the strip's pixel under it (-1 when
+// it is not on the strip).
+void WindowToScreen(Window& w, int wx, int wy, int16_t& sx, int16_t& sy, bool* onPicture = nullptr,
+                    int* stripX = nullptr, int* stripY = nullptr) {
   int ww = 1, wh = 1, dw = 1, dh = 1;
   SDL_GetWindowSize(w.window, &ww, &wh);
   SDL_GetRendererOutputSize(w.renderer, &dw, &dh);
   const double px = (wx + 0.5) * dw / std::max(ww, 1);
   const double py = (wy + 0.5) * dh / std::max(wh, 1);
+  PictureRect picture{}, strip{};
+  LayoutRects(dw, dh, w.stripVisible, picture, strip);
   int x = 0, y = 0;
-  DrawableToScreen(LetterboxRect(dw, dh), px, py, x, y);
+  DrawableToScreen(picture, px, py, x, y);
   sx = static_cast<int16_t>(x);
   sy = static_cast<int16_t>(y);
+  if (onPicture != nullptr) {
+    *onPicture = px >= picture.x && px < picture.x + picture.w && py >= picture.y && py < picture.y + picture.h;
+  }
+  if (stripX != nullptr && stripY != nullptr) {
+    const bool on = w.stripVisible && px >= strip.x && px < strip.x + strip.w && py >= strip.y && py < strip.y + strip.h;
+    *stripX = on ? static_cast<int>((px - strip.x) * StripWidth / strip.w) : -1;
+    *stripY = on ? static_cast<int>((py - strip.y) * StripHeight / strip.h) : -1;
+  }
+}
+
+// Puts indexed pixels into a streaming texture of their size.
+void UploadIndexed(SDL_Texture* texture, const std::vector<uint8_t>& indices, int width) {
+  std::vector<uint32_t> argb(indices.size());
+  for (size_t i = 0; i < indices.size(); ++i) argb[i] = 0xFF000000u | Palette[indices[i] & 15];
+  SDL_UpdateTexture(texture, nullptr, argb.data(), width * 4);
+}
+
+void UploadStrip(Window& w) {
+  if (w.strip != nullptr) UploadIndexed(w.strip, DrawStrip(w.content), StripWidth);
+}
+
+void UploadHelp(Window& w) {
+  if (w.help == nullptr) return;
+  std::vector<uint8_t> page = w.frame;
+  DrawHelpPage(w.content.language, page);
+  UploadIndexed(w.help, page, ScreenWidth);
 }
 
 void Render(Window& w) {
-  const PictureRect out = CurrentPictureRect(w);
+  PictureRect out{}, stripRect{};
+  CurrentRects(w, out, stripRect);
   int kx = 1, ky = 1;
   SharpScaleFactors(out, w.maxTexture, kx, ky);
   const int sw = ScreenWidth * kx, sh = ScreenHeight * ky;
@@ -238,6 +303,12 @@ void Render(Window& w) {
   const SDL_Rect dst{out.x, out.y, out.w, out.h};
   // Without render targets the screen goes straight to the window, still sharp.
   SDL_RenderCopy(w.renderer, w.sharp != nullptr ? w.sharp : w.screen, nullptr, &dst);
+  // The help page and the strip are the window's own: never in the screen.
+  if (w.helpOpen && w.help != nullptr) SDL_RenderCopy(w.renderer, w.help, nullptr, &dst);
+  if (w.stripVisible && w.strip != nullptr) {
+    const SDL_Rect below{stripRect.x, stripRect.y, stripRect.w, stripRect.h};
+    SDL_RenderCopy(w.renderer, w.strip, nullptr, &below);
+  }
   SDL_RenderPresent(w.renderer);
 }
 
@@ -307,7 +378,24 @@ void RequestOpen(const std::string& path) {
   NotifyProgram();
 }
 
+void ToggleHelp(Window& w);
+
 void HandleKeyDown(Window& w, const SDL_KeyboardEvent& e) {
+  // The window's own keys for what lies around the picture: F1 help, F2 the strip.
+  const bool plain = (e.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_SHIFT | KMOD_GUI)) == 0;
+  if (plain && (e.keysym.scancode == SDL_SCANCODE_F1 || e.keysym.scancode == SDL_SCANCODE_F2)) {
+    if (e.repeat) return;
+    if (e.keysym.scancode == SDL_SCANCODE_F1) {
+      ToggleHelp(w);
+    } else {
+      w.stripVisible = !w.stripVisible;
+    }
+    SDL_Event expose{};
+    expose.type = SDL_WINDOWEVENT;
+    expose.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&expose);
+    return;
+  }
   const KeyTranslation t = TranslateKey(e.keysym.scancode, e.keysym.sym, e.keysym.mod);
   switch (t.meaning) {
     case KeyMeaning::FullScreen:
@@ -351,7 +439,24 @@ void HandleTextInput(const SDL_TextInputEvent& e) {
 }
 
 void UpdatePointer(Window& w, int wx, int wy) {
-  WindowToScreen(w, wx, wy, w.x, w.y);
+  WindowToScreen(w, wx, wy, w.x, w.y, &w.overPicture);
+}
+
+// Asks the program for the readout at the pointer (mutex held), at most once a
+// display frame; a later move is asked for when the frame has passed.
+constexpr Uint64 ReadoutIntervalMs = 16;
+void AskReadout(Window& w) {
+  const Uint64 now = SDL_GetTicks64();
+  if (now < w.lastAsk + ReadoutIntervalMs) {
+    w.askPending = true;
+    return;
+  }
+  w.lastAsk = now;
+  w.askPending = false;
+  shared.readoutDue = true;
+  shared.readoutX = w.x;
+  shared.readoutY = w.y;
+  shared.readoutOver = w.overPicture && !w.helpOpen;
 }
 
 // Records the buttons as they are now; a change is queued so that every press is
@@ -365,7 +470,53 @@ void PublishPointer(Window& w, bool buttonChange) {
   }
   shared.buttons = w.buttons;
   ++shared.inputSerial;
+  AskReadout(w);
   NotifyProgram();
+}
+
+void SwitchLanguage(Window& w) {
+  w.content.language = w.content.language == Language::Russian ? Language::English : Language::Russian;
+  std::lock_guard lock(shared.mutex);
+  shared.language = w.content.language;
+  shared.languageRequest = true;
+  AskReadout(w);
+  NotifyProgram();
+}
+
+void ToggleHelp(Window& w) {
+  w.helpOpen = !w.helpOpen;
+  w.content.helpOpen = w.helpOpen;
+  if (w.helpOpen) UploadHelp(w);
+  UploadStrip(w);
+}
+
+// A press on the strip: its control's action. Nothing of it reaches the program.
+void RunStripAction(Window& w, StripAction action) {
+  switch (action) {
+    case StripAction::Open:
+      RequestOpen({});  // the desktop's file chooser, asked from the program's thread
+      break;
+    case StripAction::Save:
+    case StripAction::Picture: {
+      std::lock_guard lock(shared.mutex);
+      shared.requests.push_back({action == StripAction::Save ? KeyMeaning::SaveSetup : KeyMeaning::SavePicture, {}});
+      NotifyProgram();
+      break;
+    }
+    case StripAction::Language:
+      SwitchLanguage(w);
+      UploadStrip(w);
+      if (w.helpOpen) UploadHelp(w);
+      break;
+    case StripAction::Help:
+      ToggleHelp(w);
+      break;
+    case StripAction::Hide:
+      w.stripVisible = false;
+      break;
+    case StripAction::None:
+      break;
+  }
 }
 
 int16_t ButtonBit(Uint8 button) {
@@ -431,6 +582,24 @@ void HandleEvent(Window& w, const SDL_Event& e, bool& redraw) {
       const int16_t bit = ButtonBit(e.button.button);
       if (bit == 0) break;
       UpdatePointer(w, e.button.x, e.button.y);
+      // A press that closes the help page or works a control of the strip, and its
+      // release, never reach the program.
+      if (e.type == SDL_MOUSEBUTTONUP && (w.swallowed & bit) != 0) {
+        w.swallowed = static_cast<int16_t>(w.swallowed & ~bit);
+        break;
+      }
+      if (e.type == SDL_MOUSEBUTTONDOWN && w.buttons == 0) {
+        int16_t sx = 0, sy = 0;
+        int stripX = -1, stripY = -1;
+        WindowToScreen(w, e.button.x, e.button.y, sx, sy, nullptr, &stripX, &stripY);
+        if (w.helpOpen || stripX >= 0) {
+          if (w.helpOpen && stripX < 0) ToggleHelp(w);
+          else RunStripAction(w, StripActionAt(w.content.language, stripX, stripY));
+          w.swallowed = static_cast<int16_t>(w.swallowed | bit);
+          redraw = true;
+          break;
+        }
+      }
       const int16_t before = w.buttons;
       if (e.type == SDL_MOUSEBUTTONDOWN) {
         w.buttons = static_cast<int16_t>(w.buttons | bit);
@@ -512,9 +681,9 @@ bool OpenWindow(Window& w) {
     // Room for the window's frame and title bar.
     const int roomW = usable.w - 16, roomH = usable.h - 64;
     if (width > roomW || height > roomH) {
-      const int unit = std::max(160, std::min(roomW / 4, roomH / 3));
+      const int unit = std::max(160, std::min(roomW / 4, roomH * ScreenHeight / (ScreenHeight + StripHeight) / 3));
       width = 4 * unit;
-      height = 3 * unit;
+      height = 3 * unit + 3 * unit * StripHeight / ScreenHeight;
     }
   }
   w.window = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
@@ -543,6 +712,19 @@ bool OpenWindow(Window& w) {
     return false;
   }
   SDL_SetTextureScaleMode(w.screen, SDL_ScaleModeNearest);
+  w.strip = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, StripWidth,
+                              StripHeight);
+  w.help = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, ScreenWidth,
+                             ScreenHeight);
+  if (w.strip != nullptr) SDL_SetTextureScaleMode(w.strip, SDL_ScaleModeNearest);
+  if (w.help != nullptr) SDL_SetTextureScaleMode(w.help, SDL_ScaleModeNearest);
+  {
+    std::lock_guard lock(shared.mutex);
+    w.content.language = shared.language;
+    w.content.hint = shared.hintText;
+    w.content.readout = shared.readout;
+  }
+  UploadStrip(w);
 
   SDL_ShowCursor(SDL_DISABLE);  // the driver starts with the cursor hidden
   SDL_StartTextInput();
@@ -553,6 +735,8 @@ bool OpenWindow(Window& w) {
 }
 
 void CloseWindow(Window& w) {
+  if (w.strip != nullptr) SDL_DestroyTexture(w.strip);
+  if (w.help != nullptr) SDL_DestroyTexture(w.help);
   if (w.sharp != nullptr) SDL_DestroyTexture(w.sharp);
   if (w.screen != nullptr) SDL_DestroyTexture(w.screen);
   if (w.renderer != nullptr) SDL_DestroyRenderer(w.renderer);
@@ -605,14 +789,19 @@ void WindowThreadMain() {
     // more than its share of the processor from the program's computation.
     const Uint64 due = std::max(lastTick + static_cast<Uint64>(interval), nextRender);
     const Uint64 now = SDL_GetTicks64();
-    const bool got = !pending ? SDL_WaitEvent(&e) != 0
-                              : now < due && SDL_WaitEventTimeout(&e, static_cast<int>(due - now)) != 0;
+    // A readout put off by the frame's limit wakes the thread when the frame has passed.
+    const Uint64 wake = pending && w.askPending ? std::min(due, w.lastAsk + ReadoutIntervalMs)
+                        : pending              ? due
+                                               : w.lastAsk + ReadoutIntervalMs;
+    const bool got = !pending && !w.askPending ? SDL_WaitEvent(&e) != 0
+                                               : now < wake && SDL_WaitEventTimeout(&e, static_cast<int>(wake - now)) != 0;
     if (got) {
       HandleEvent(w, e, redraw);
       while (SDL_PollEvent(&e)) HandleEvent(w, e, redraw);
     }
 
     bool newFrame = false, cursorNew = false, cursorVisible = false, stop = false, noticeNew = false;
+    bool stripNew = false;
     std::string notice;
     {
       std::lock_guard lock(shared.mutex);
@@ -629,6 +818,16 @@ void WindowThreadMain() {
         shared.noticeNew = false;
         noticeNew = true;
       }
+      if (w.askPending && SDL_GetTicks64() >= w.lastAsk + ReadoutIntervalMs) {
+        AskReadout(w);
+        NotifyProgram();
+      }
+      if (shared.stripNew) {
+        w.content.hint = shared.hintText;
+        w.content.readout = shared.readout;
+        shared.stripNew = false;
+        stripNew = true;
+      }
       stop = shared.stop;
       pending = shared.framePending;
       if (pending && SDL_GetTicks64() >= due) {
@@ -642,7 +841,9 @@ void WindowThreadMain() {
     if (cursorNew) SDL_ShowCursor(cursorVisible ? SDL_ENABLE : SDL_DISABLE);
     if (noticeNew) SetNotice(w, notice);
     if (newFrame) UploadFrame(w);
-    if (newFrame || redraw) {
+    if (newFrame && w.helpOpen) UploadHelp(w);
+    if (stripNew) UploadStrip(w);
+    if (newFrame || redraw || stripNew) {
       const Uint64 start = SDL_GetPerformanceCounter();
       Render(w);
       const double seconds =
@@ -682,6 +883,40 @@ void HandOffFrame() {
 
 // Takes in what the window thread has for the program: keys, a break, the window
 // closed, a frame to hand over.
+// The strip's side of the program: a language the strip's control switched (every
+// text takes it at its next redraw) and the readout at the pointer, never while the
+// program draws. On the program's thread, which alone reads the charge table.
+void TakeAroundPicture() {
+  bool languageRequest = false, readoutDue = false, over = false;
+  int16_t x = 0, y = 0;
+  Language language = InterfaceLanguage;
+  {
+    std::lock_guard lock(shared.mutex);
+    languageRequest = shared.languageRequest;
+    shared.languageRequest = false;
+    language = shared.language;
+    readoutDue = shared.readoutDue && CurrentHint() != Hint::Drawing;
+    if (readoutDue) shared.readoutDue = false;
+    x = shared.readoutX;
+    y = shared.readoutY;
+    over = shared.readoutOver;
+  }
+  if (languageRequest) InterfaceLanguage = language;
+  if (!languageRequest && !readoutDue) return;
+  FieldReadout readout;
+  std::string text;
+  if (!over) text = Text(TextId::ReadoutOutside);
+  else if (ReadoutAt(x, y, readout)) text = FormatReadout(readout);
+  {
+    std::lock_guard lock(shared.mutex);
+    if (languageRequest) shared.hintText = HintText(CurrentHint());
+    if (over && text.empty()) text = shared.readout;  // no source yet: keep the last
+    shared.readout = text;
+    shared.stripNew = true;
+  }
+  WakeWindowThread();
+}
+
 void Service() {
   if (!displayOpen || ending) return;
   attention.store(false, std::memory_order_relaxed);
@@ -705,6 +940,7 @@ void Service() {
   for (FileRequest& r : requests) fileRequests.push_back(std::move(r));
   if (breakKey) SignalBreak();
   if (handed) WakeWindowThread();
+  TakeAroundPicture();
   if (closed) EndByWindowClose();
 }
 
@@ -867,6 +1103,10 @@ bool BackendOpenDisplay() {
     shared.frameNew = false;
     shared.cursorVisible = false;
     shared.cursorNew = false;
+    shared.language = InterfaceLanguage;
+    shared.hintText = HintText(CurrentHint());
+    shared.readout.clear();
+    shared.languageRequest = shared.readoutDue = false;
   }
   windowThread = std::thread(WindowThreadMain);
   bool ok = false;
@@ -998,10 +1238,12 @@ void BackendHintChanged(Hint hint) {
   if (!displayOpen) return;
   {
     std::lock_guard lock(shared.mutex);
-    shared.hint = hint;
+    shared.hintText = HintText(hint);
     shared.stripNew = true;
   }
   WakeWindowThread();
+  // A readout asked for while the program drew is made now.
+  if (hint != Hint::Drawing) TakeAroundPicture();
 }
 
 }  // namespace

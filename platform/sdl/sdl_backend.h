@@ -26,6 +26,10 @@ struct PictureRect {
   int x, y, w, h;
 };
 PictureRect LetterboxRect(int width, int height);
+// The picture's 4:3 rectangle and the strip's below it in a width x height
+// drawable: the strip as wide as the picture, at the picture's vertical scale, the
+// two together centred. Without the strip the picture is letterboxed alone.
+void LayoutRects(int width, int height, bool withStrip, PictureRect& picture, PictureRect& strip);
 // The integer factors (at least 1 each) of the sharp step to the rectangle: the
 // smallest multiples of the screen's size that cover it.
 void SharpScaleFactors(const PictureRect& rect, int maxTexture, int& kx, int& ky);

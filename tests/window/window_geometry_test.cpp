@@ -32,6 +32,40 @@ TEST(WindowGeometry, FillsTheWindowAtFourToThreeCentred) {
   }
 }
 
+// The strip below the picture: as wide as the picture, 48 rows of its 350 at its
+// scale; the picture keeps its 4:3 area and the two stay centred together.
+TEST(WindowGeometry, TheStripLiesBelowThePictureAtItsScale) {
+  struct Case {
+    int width, height;
+    PictureRect picture, strip;
+  };
+  const Case cases[] = {
+      {1280, 1092, {0, 0, 1280, 960}, {0, 960, 1280, 132}},  // the default window
+      {1400, 796, {233, 0, 933, 700}, {233, 700, 933, 96}},  // wide: bands left and right
+      {800, 1000, {0, 159, 800, 600}, {0, 759, 800, 82}},    // tall: bands above and below
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    PictureRect picture{}, strip{};
+    LayoutRects(c.width, c.height, true, picture, strip);
+    EXPECT_EQ(picture.x, c.picture.x);
+    EXPECT_EQ(picture.y, c.picture.y);
+    EXPECT_EQ(picture.w, c.picture.w);
+    EXPECT_EQ(picture.h, c.picture.h);
+    EXPECT_EQ(strip.x, c.strip.x);
+    EXPECT_EQ(strip.y, c.strip.y);
+    EXPECT_EQ(strip.w, c.strip.w);
+    EXPECT_EQ(strip.h, c.strip.h);
+    EXPECT_NEAR(picture.w * 3.0, picture.h * 4.0, 4.0) << "the picture keeps 4:3";
+    EXPECT_LE(strip.y + strip.h, c.height);
+  }
+  // Hidden, the picture takes the whole window as before.
+  PictureRect picture{}, strip{};
+  LayoutRects(1280, 960, false, picture, strip);
+  EXPECT_EQ(picture.h, 960);
+  EXPECT_EQ(strip.h, 0);
+}
+
 TEST(WindowGeometry, EmptyDrawableGivesAUsableRectangle) {
   const PictureRect r = LetterboxRect(0, 0);
   EXPECT_GE(r.w, 1);

@@ -20,6 +20,7 @@ import time
 SKIP = 77
 APP_ID = "io.github.fieldlines.fieldlines"
 SCREEN_W, SCREEN_H = 640, 350
+STRIP_H = 48
 BGI_ERROR = "BGI Error: Graphics not initialized (use InitGraph)"
 
 # The standard palette, as the window shows it.
@@ -127,14 +128,22 @@ class Session:
         value = lambda key: int(re.search(key + r":\s+(-?\d+)", info).group(1))
         return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"))
 
-    def picture_rect(self):
-        """Where the 640 x 350 screen lies on the X screen: the 4:3 rectangle, centred."""
+    def picture_rect(self, strip=True):
+        """Where the 640 x 350 screen lies on the X screen: the 4:3 rectangle, with the
+        strip below it at the same vertical scale (48 rows of 350), both centred."""
         wx, wy, w, h = self.geometry()
-        if w * 3 > h * 4:
-            pw, ph = round(h * 4 / 3), h
+        room = h * SCREEN_H // (SCREEN_H + STRIP_H) if strip else h
+        if w * 3 > room * 4:
+            pw, ph = int(room * 4 / 3 + 0.5), room
         else:
-            pw, ph = w, round(w * 3 / 4)
-        return wx + (w - pw) // 2, wy + (h - ph) // 2, pw, ph
+            pw, ph = w, int(w * 3 / 4 + 0.5)
+        sh = max(1, int(ph * STRIP_H / SCREEN_H + 0.5)) if strip else 0
+        return wx + (w - pw) // 2, wy + max(0, (h - ph - sh) // 2), pw, ph
+
+    def strip_point(self, x, y):
+        """The X screen position of strip pixel (x, y) (640 x 48, below the picture)."""
+        px, py, pw, ph = self.picture_rect()
+        return px + int((x + 0.5) * pw / SCREEN_W), py + ph + int((y + 0.5) * ph / SCREEN_H)
 
     def to_root(self, sx, sy, rect=None):
         """The X screen position of the centre of screen pixel (sx, sy)."""
@@ -317,7 +326,7 @@ def case_title_screen(binary):
         check(not editor_shown(s, image), "the grid is shown with the title")
         _, _, w, h = s.geometry()
         log(f"window {w} x {h}")
-        check((w, h) == (1280, 960), f"the default window is {w} x {h}, not 1280 x 960")
+        check((w, h) == (1280, 1092), f"the default window is {w} x {h}, not 1280 x 1092 (960 for the picture, 132 for the strip)")
         # Title, class and icon as the desktop sees them.
         props = s.tool("xprop", "-id", s.window, "WM_CLASS", "_NET_WM_NAME", "_NET_WM_ICON")
         check(f'"{APP_ID}"' in props, "the window's class: " + props[:200])
@@ -332,7 +341,7 @@ def case_title_screen(binary):
             wait_geometry(s, (s.x.width, s.x.height), "at full screen after " + key)
             s.wait_for("the title screen at full screen", lambda im: title_screen_shown(s, im))
             s.key(key)
-            wait_geometry(s, (1280, 960), "back from full screen after " + key)
+            wait_geometry(s, (1280, 1092), "back from full screen after " + key)
         s.wait_for("the title screen after full screen", lambda im: title_screen_shown(s, im))
 
         s.key("Return")
@@ -350,8 +359,9 @@ def case_right_click_glyph(binary):
         s.wait_for("the +1 glyph at node (10, 8)", lambda im: plus_one_at(s, im, 10, 8))
 
         # Another shape of the window: letterboxed left and right, a different scale.
-        s.tool("xdotool", "windowsize", "--sync", s.window, "1400", "700")
-        s.wait_for("the picture at 1400 x 700",
+        # 700 rows for the picture and 96 for the strip below it.
+        s.tool("xdotool", "windowsize", "--sync", s.window, "1400", "796")
+        s.wait_for("the picture at 1400 x 796",
                    lambda im: editor_shown(s, im) and plus_one_at(s, im, 10, 8), timeout=10)
         image = s.screenshot()
         wx, wy, w, h = s.geometry()
@@ -645,7 +655,7 @@ def case_release_outside(binary):
         s.move(300, 137 + 15 + 5)  # on item 2, field lines
         s.tool("xdotool", "mousedown", "1")
         wx, wy, w, h = s.geometry()
-        check(wy > 60, "no room above the window")
+        check(wy > 50, "no room above the window")
         s.tool("xdotool", "mousemove", "--sync", str(wx + w // 2), str(wy - 50))
         time.sleep(0.3)
         s.tool("xdotool", "mouseup", "1")
@@ -737,7 +747,7 @@ def case_cyrillic_password(binary):
         # the program would refuse it.
         enter_field_line_mode(s, "по")
         s.key("F11", "F11", "alt+Return", "alt+KP_Enter")
-        wait_geometry(s, (1280, 960), "after full screen and back, twice")
+        wait_geometry(s, (1280, 1092), "after full screen and back, twice")
         s.type("ле")
         s.wait_for("the field-line fan after the password", lambda im: fan_drawn(s, im), timeout=20)
     finally:
@@ -907,6 +917,57 @@ def case_validate_data(build_dir):
     check("MimeType=application/x-fieldlines-setup;" in desktop and "%f" in desktop, "the desktop file opens no setups")
 
 
+def case_strip_and_help(binary):
+    """The strip below the picture (its controls, the hint, the readout) and the help
+    page over the picture: a click that closes the help page, or that works a
+    control, never reaches the program; F2 hides the strip and the picture grows."""
+    s = Session(binary)
+    blue = (0, 0, 0xAA)
+    try:
+        enter_editor(s)
+        image = s.screenshot()
+        check(near(image.at(*s.strip_point(1, 24)), blue), "no strip below the picture")
+        # The hint in yellow on the second row, the readout in white on the third.
+        hint = sum(near(image.at(*s.strip_point(x, y)), YELLOW) for x in range(4, 300) for y in range(17, 31, 2))
+        check(hint > 20, "no hint line on the strip")
+        s.move(20 * 10, 18 * 8)
+        s.wait_for("a readout at node (10, 8)",
+                   lambda im: sum(near(im.at(*s.strip_point(x, y)), WHITE)
+                                  for x in range(4, 300) for y in range(33, 47, 2)) > 20)
+
+        # F1 opens the help page over the picture; a right click on the picture closes
+        # it and places no charge.
+        s.key("F1")
+        s.wait_for("the help page", lambda im: near(s.pixel(im, 320, 4), YELLOW))
+        s.click(20 * 10, 18 * 8, 3)
+        s.wait_for("the help page closed", lambda im: not near(s.pixel(im, 320, 4), YELLOW))
+        time.sleep(0.5)
+        check(not plus_one_at(s, s.screenshot(), 10, 8), "the click that closed help reached the program")
+
+        # The strip's help control opens it and closes it; neither click is a press.
+        x, y = s.strip_point(530, 8)
+        s.tool("xdotool", "mousemove", "--sync", str(x), str(y))
+        s.tool("xdotool", "click", "3")
+        s.wait_for("the help page from the strip", lambda im: near(s.pixel(im, 320, 4), YELLOW))
+        s.tool("xdotool", "click", "3")
+        s.wait_for("the help page closed from the strip", lambda im: not near(s.pixel(im, 320, 4), YELLOW))
+        place_charge(s, 10, 8)
+        s.wait_for("the +1 glyph at node (10, 8)", lambda im: plus_one_at(s, im, 10, 8))
+
+        # F2 hides the strip: the picture takes the whole height again.
+        s.key("F2")
+        s.wait_for("the picture without the strip",
+                   lambda im: plus_one_at_rect(s, im, 10, 8, s.picture_rect(strip=False)))
+    finally:
+        s.close()
+
+
+def plus_one_at_rect(session, image, c, r, rect):
+    """The +1 glyph at node (c, r), with the picture at rect."""
+    image.rect = rect
+    return plus_one_at(session, image, c, r)
+
+
 CASES = {
     "title_screen": case_title_screen,
     "right_click_glyph": case_right_click_glyph,
@@ -922,6 +983,7 @@ CASES = {
     "break_key": case_break_key,
     "teacher_files": case_teacher_files,
     "teacher_files_english": case_teacher_files_english,
+    "strip_and_help": case_strip_and_help,
 }
 NO_X_CASES = {
     "no_display": case_no_display,

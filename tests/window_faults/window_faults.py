@@ -167,9 +167,11 @@ class Session:
         """Window coordinates of the centre of screen pixel (sx, sy): the screen fills
         the window at 4:3, letterboxed."""
         w, h = self.geometry()
-        dw = min(w, h * 4.0 / 3.0)
+        # The strip below the picture takes 48 rows of every 350 + 48.
+        room = h * SCREEN_H // (SCREEN_H + 48)
+        dw = min(w, room * 4.0 / 3.0)
         dh = dw * 3.0 / 4.0
-        ox, oy = (w - dw) / 2.0, (h - dh) / 2.0
+        ox, oy = (w - dw) / 2.0, max(0.0, (h - dh - dh * 48 / SCREEN_H) / 2.0)
         return int(ox + (sx + 0.5) * dw / SCREEN_W), int(oy + (sy + 0.5) * dh / SCREEN_H)
 
     def move(self, sx, sy):
