@@ -8,6 +8,7 @@
 
 #include "platform/png_snapshot.h"
 #include "platform/setup_actions.h"
+#include "platform/texts_table.h"
 #include "platform/user_folders.h"
 #include "platform/vector_picture.h"
 
@@ -15,10 +16,10 @@ bool SaveSetupToDocuments(std::string& message) {
   const std::string path = FreeDatedStem(UserFolder("DOCUMENTS"), std::time(nullptr), {".fieldlines"}) + ".fieldlines";
   std::string error;
   if (!SaveSetup(path, false, error)) {
-    message = "Не сохранено: " + error;
+    message = std::string(Text(TextId::NoticeNotSaved)) + " " + error;
     return false;
   }
-  message = "Сохранено: " + path;
+  message = std::string(Text(TextId::NoticeSaved)) + " " + path;
   return true;
 }
 
@@ -42,9 +43,9 @@ bool SavePictureToPictures(std::string& message) {
   if (!ok) {
     // The four belong together: a part of them is taken back.
     for (const std::string& path : written) unlink(path.c_str());
-    message = "Картинка не сохранена: " + error;
+    message = std::string(Text(TextId::NoticePictureNotSaved)) + " " + error;
     return false;
   }
-  message = "Картинка сохранена: " + stem + ".png, -slide.png, .svg, .pdf";
+  message = std::string(Text(TextId::NoticePictureSaved)) + " " + stem + ".png, -slide.png, .svg, .pdf";
   return true;
 }

@@ -9,9 +9,9 @@
 inline constexpr const char* PictureEndings[4] = {".png", "-slide.png", ".svg", ".pdf"};
 
 // Saves the charge table as a setup in the documents folder. Gives true and
-// "Сохранено: PATH", or false and the reason.
+// "Saved: PATH" (in the interface language), or false and the reason.
 bool SaveSetupToDocuments(std::string& message);
 // Saves the picture in the pictures folder in its four forms (the vector drawing of
-// the recorded picture). Gives true and "Картинка сохранена: STEM.png ...", or false
+// the recorded picture). Gives true and "Picture saved: STEM.png ...", or false
 // and the reason; a failure leaves none of the four behind.
 bool SavePictureToPictures(std::string& message);

@@ -155,6 +155,17 @@ constexpr Row Rows[] = {
      "--open takes one setup file and no password"},
     {TextId::ArgumentNotCp866, "%s '%s' содержит %s, которого нет в кодовой странице 866",
      "%s '%s' contains %s, which code page 866 cannot hold"},
+    {TextId::NoticeSaved, "Сохранено:", "Saved:"},
+    {TextId::NoticeNotSaved, "Не сохранено:", "Not saved:"},
+    {TextId::NoticePictureSaved, "Картинка сохранена:", "Picture saved:"},
+    {TextId::NoticePictureNotSaved, "Картинка не сохранена:", "Picture not saved:"},
+    {TextId::NoticeOpened, "Открыто:", "Opened:"},
+    {TextId::NoticeNotOpened, "Не открыто:", "Not opened:"},
+    {TextId::NoticeNoChooser, "Нет окна выбора файла: перетащите файл расстановки (.fieldlines) в окно",
+     "No file chooser: drop a setup file (.fieldlines) on the window"},
+    {TextId::ChooserTitle, "Открыть расстановку зарядов", "Open a setup of charges"},
+    {TextId::ChooserSetups, "Расстановки", "Setups"},
+    {TextId::ChooserAllFiles, "Все файлы", "All files"},
 };
 
 constexpr bool RowsInOrder() {

@@ -76,6 +76,17 @@ enum class TextId : uint8_t {
   ArgumentNotUtf8,
   OpenTakesOneFile,
   ArgumentNotCp866,
+  // The window's messages about files, after the title, and its file chooser.
+  NoticeSaved,
+  NoticeNotSaved,
+  NoticePictureSaved,
+  NoticePictureNotSaved,
+  NoticeOpened,
+  NoticeNotOpened,
+  NoticeNoChooser,
+  ChooserTitle,
+  ChooserSetups,
+  ChooserAllFiles,
   Count
 };
 

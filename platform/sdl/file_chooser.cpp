@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/texts_table.h"
+
 extern char** environ;
 
 namespace {
@@ -36,12 +38,13 @@ bool OnPath(const std::string& name) {
 
 std::vector<std::string> ChooserCommand(const std::string& folder) {
   if (OnPath("zenity")) {
-    return {"zenity", "--file-selection", "--title=Открыть расстановку зарядов", "--filename=" + folder + "/",
-            "--file-filter=Расстановки (*.fieldlines) | *.fieldlines", "--file-filter=Все файлы | *"};
+    return {"zenity", "--file-selection", std::string("--title=") + Text(TextId::ChooserTitle), "--filename=" + folder + "/",
+            std::string("--file-filter=") + Text(TextId::ChooserSetups) + " (*.fieldlines) | *.fieldlines",
+            std::string("--file-filter=") + Text(TextId::ChooserAllFiles) + " | *"};
   }
   if (OnPath("kdialog")) {
-    return {"kdialog", "--title", "Открыть расстановку зарядов", "--getopenfilename", folder,
-            "*.fieldlines|Расстановки (*.fieldlines)"};
+    return {"kdialog", "--title", Text(TextId::ChooserTitle), "--getopenfilename", folder,
+            std::string("*.fieldlines|") + Text(TextId::ChooserSetups) + " (*.fieldlines)"};
   }
   return {};
 }

@@ -4,8 +4,9 @@
 
 #include <string>
 
-// Starts a chooser for a setup file, in folder; the chosen path is handed to chosen
-// from another thread. False when no chooser is installed or one is already open.
+// Starts a chooser for a setup file, in folder, titled in the interface language
+// (on the program's thread); the chosen path is handed to chosen from another
+// thread. False when no chooser is installed; true when one is open already.
 bool StartFileChooser(const std::string& folder, void (*chosen)(const std::string& path));
 // Closes a chooser still open and waits for its thread (the program ends).
 void StopFileChooser();

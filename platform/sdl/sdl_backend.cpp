@@ -36,6 +36,7 @@
 #include "platform/file_actions.h"
 #include "platform/key_translation.h"
 #include "platform/setup_actions.h"
+#include "platform/texts_table.h"
 #include "platform/user_folders.h"
 #include "platform/graphics.h"
 #include "platform/hint.h"
@@ -377,15 +378,6 @@ void RequestOpen(const std::string& path) {
   NotifyProgram();
 }
 
-// Ctrl+F12: the desktop's file chooser, when one of the usual ones is there; its
-// answer comes back as a drop would.
-void ChooseSetupFile(Window& w) {
-  const std::string folder = UserFolder("DOCUMENTS");
-  if (!StartFileChooser(folder, RequestOpen)) {
-    SetNotice(w, "Нет окна выбора файла: перетащите файл расстановки (.fieldlines) в окно");
-  }
-}
-
 void ToggleHelp(Window& w);
 
 void HandleKeyDown(Window& w, const SDL_KeyboardEvent& e) {
@@ -424,7 +416,8 @@ void HandleKeyDown(Window& w, const SDL_KeyboardEvent& e) {
       }
       break;
     case KeyMeaning::OpenSetup:
-      if (!e.repeat) ChooseSetupFile(w);
+      // No path: the program's thread asks the desktop's file chooser for one.
+      if (!e.repeat) RequestOpen({});
       break;
     case KeyMeaning::Bytes: {
       std::lock_guard lock(shared.mutex);
@@ -497,13 +490,11 @@ void ToggleHelp(Window& w) {
   UploadStrip(w);
 }
 
-void ChooseSetupFile(Window& w);
-
 // A press on the strip: its control's action. Nothing of it reaches the program.
 void RunStripAction(Window& w, StripAction action) {
   switch (action) {
     case StripAction::Open:
-      ChooseSetupFile(w);
+      RequestOpen({});  // the desktop's file chooser, asked from the program's thread
       break;
     case StripAction::Save:
     case StripAction::Picture: {
@@ -979,12 +970,17 @@ void RunFileRequests() {
       SaveSetupToDocuments(message);
     } else if (request.what == KeyMeaning::SavePicture) {
       SavePictureToPictures(message);
+    } else if (request.path.empty()) {
+      // Ctrl+F12: the desktop's chooser, when one of the usual ones is there; its
+      // answer comes back as a drop would.
+      if (StartFileChooser(UserFolder("DOCUMENTS"), RequestOpen)) continue;
+      message = Text(TextId::NoticeNoChooser);
     } else {
       try {
         std::string error;
-        if (!OpenSetup(request.path, error)) message = "Не открыто: " + error;
+        if (!OpenSetup(request.path, error)) message = std::string(Text(TextId::NoticeNotOpened)) + " " + error;
       } catch (const ProgramRestart&) {
-        Notify("Открыто: " + request.path);
+        Notify(std::string(Text(TextId::NoticeOpened)) + " " + request.path);
         throw;
       }
     }

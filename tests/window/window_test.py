@@ -611,6 +611,28 @@ def case_teacher_files(binary):
             s.close()
 
 
+def case_teacher_files_english(binary):
+    """The messages about files in the interface language, and Ctrl+F12 where the
+    desktop has no file chooser."""
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "examples")
+    with tempfile.TemporaryDirectory() as home:
+        os.makedirs(os.path.join(home, "Documents"))
+        os.makedirs(os.path.join(home, "empty"))
+        # The program alone gets a PATH with no chooser on it; the test's tools keep theirs.
+        s = Session("/usr/bin/env", ["PATH=" + os.path.join(home, "empty"), os.path.abspath(binary), "--lang", "en",
+                                     "--load", os.path.join(source, "dipole.fieldlines")], env={"HOME": home})
+        try:
+            enter_editor(s)
+            s.key("F12")
+            name = wait_for_files(os.path.join(home, "Documents"), r".*\.fieldlines", 1)[0]
+            wait_for_title(s, "Saved: " + os.path.join(home, "Documents", name))
+            s.key("ctrl+F12")
+            wait_for_title(s, "No file chooser: drop a setup file (.fieldlines) on the window")
+            check(editor_shown(s, s.screenshot()), "the editor went away")
+        finally:
+            s.close()
+
+
 def enter_field_line_mode(s, password):
     enter_editor(s)
     place_charge(s, 16, 6)
@@ -960,6 +982,7 @@ CASES = {
     "silent_without_sound": case_silent_without_sound,
     "break_key": case_break_key,
     "teacher_files": case_teacher_files,
+    "teacher_files_english": case_teacher_files_english,
     "strip_and_help": case_strip_and_help,
 }
 NO_X_CASES = {
