@@ -16,6 +16,8 @@
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/hint.h"
+#include "platform/readout.h"
+#include "platform/texts_table.h"
 #include "platform/screen.h"
 #include "platform/key_translation.h"
 
@@ -32,6 +34,9 @@ int fl_address_parameter(const char* name, char* buffer, int cap);
 void fl_program_ended(int code, const char* text);
 void fl_refuse_start(const char* text);
 void fl_hint(const char* text);
+void fl_readout(const char* text);
+void fl_texts(const char* language, const char* help, const char* languageLabel, const char* helpLabel);
+int fl_take_language_switch();
 
 // What a key press means, for the page to tell its own keys and the browser's from
 // the program's: 0 text, 1 bytes, 2 the break, 3 full screen.
@@ -60,6 +65,32 @@ void Present() {
   presentedGeneration = ScreenGeneration;
 }
 
+// The strip under the canvas: a readout when the pointer moved, at most once a
+// display frame and never while the program draws; the language button.
+bool readoutDue = false;
+double lastReadoutMs = -1e9;
+constexpr double ReadoutIntervalMs = 16.0;
+
+void SendTexts() {
+  fl_texts(LanguageCode(InterfaceLanguage), Text(TextId::HelpPage), Text(TextId::ControlLanguage),
+           Text(TextId::ControlHelp));
+}
+
+void TakeStrip() {
+  if (fl_take_language_switch() != 0) {
+    InterfaceLanguage = InterfaceLanguage == Language::Russian ? Language::English : Language::Russian;
+    SendTexts();
+    fl_hint(HintText(CurrentHint()));
+    readoutDue = true;
+  }
+  if (!readoutDue || CurrentHint() == Hint::Drawing || fl_now() - lastReadoutMs < ReadoutIntervalMs) return;
+  FieldReadout readout;
+  if (!ReadoutAt(pointerX, pointerY, readout)) return;
+  readoutDue = false;
+  lastReadoutMs = fl_now();
+  fl_readout(FormatReadout(readout).c_str());
+}
+
 // Takes in what the page recorded: pointer moves and button changes, keys.
 // Gives whether anything arrived.
 bool TakeInput() {
@@ -75,8 +106,10 @@ bool TakeInput() {
       if (records[4 * i + 3] != 0) transitions.push_back(MouseSample{pointerX, pointerY, buttons});
     }
     any = any || n > 0;
+    readoutDue = readoutDue || n > 0;
     if (n < 64) break;
   }
+  TakeStrip();
   int32_t key[3];
   char text[64];
   for (;;) {
@@ -106,6 +139,7 @@ void Wait(int ms, bool wakeOnInput) {
 bool BackendOpenDisplay() {
   displayOpen = fl_open_display() != 0;
   presentedGeneration = ~0ull;
+  if (displayOpen) SendTexts();
   return displayOpen;
 }
 
@@ -163,7 +197,10 @@ void BackendDelay(int ms) {
 }
 
 // The hint line under the canvas: the page shows the text the program's state says.
-void BackendHintChanged(Hint hint) { fl_hint(HintText(hint)); }
+void BackendHintChanged(Hint hint) {
+  fl_hint(HintText(hint));
+  if (hint != Hint::Drawing) TakeStrip();
+}
 
 }  // namespace
 

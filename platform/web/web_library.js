@@ -255,6 +255,28 @@ mergeInto(LibraryManager.library, {
     if (FL.canvas) FL.canvas.style.cursor = visible ? 'default' : 'none';
   },
   fl_tone: function(hz) { FL.setTone(hz); },
+  // The readout line under the canvas (UTF-8 text).
+  fl_readout: function(text) {
+    var line = document.getElementById('readout');
+    if (line) line.textContent = UTF8ToString(text);
+  },
+  // The strip's texts in the program's language: the help page and the two buttons.
+  fl_texts: function(language, help, languageLabel, helpLabel) {
+    var set = function(id, text) {
+      var e = document.getElementById(id);
+      if (e) e.textContent = UTF8ToString(text);
+    };
+    set('help-page', help);
+    set('language', languageLabel);
+    set('help', helpLabel);
+    document.documentElement.lang = UTF8ToString(language);
+  },
+  // Whether the language button was pressed since the last look.
+  fl_take_language_switch: function() {
+    var pressed = window.flLanguageSwitch ? 1 : 0;
+    window.flLanguageSwitch = 0;
+    return pressed;
+  },
   // The hint line under the canvas (UTF-8 text).
   fl_hint: function(text) {
     var line = document.getElementById('hint');

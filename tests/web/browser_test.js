@@ -208,6 +208,31 @@ async function session(context, base) {
   lines.push(...press(100, 60, 1));
   await expectPicture(page, lines, 'a click draws a field line through its point');
 
+  // The strip under the canvas: the hint of field-line mode, the readout under the
+  // pointer, the language button (pressed twice, back to Russian before anything is
+  // drawn again), and the help page, whose closing click never reaches the canvas.
+  await page.mouse.move(...at(100, 62));
+  await page.waitForFunction(() => document.getElementById('readout').textContent.includes('V ='), null,
+                             { timeout: 5000 }).catch(() => {});
+  const strip = () => page.evaluate(() => [document.getElementById('hint').textContent,
+                                           document.getElementById('readout').textContent]);
+  let [hint, readout] = await strip();
+  check(hint === 'Щелчок рисует силовую линию через точку. МЕНЮ - меню.', 'the hint of field-line mode', hint);
+  check(readout.startsWith('x 5.0  y 3.4') && readout.includes('V ='), 'the readout under the pointer', readout);
+  await page.click('#language');
+  await page.waitForFunction(() => document.getElementById('hint').textContent.startsWith('Click'), null,
+                             { timeout: 5000 }).catch(() => {});
+  [hint] = await strip();
+  check(hint === 'Click to draw a field line through the point. MENU: menu.', 'the hint in English', hint);
+  await page.click('#language');
+  await page.waitForFunction(() => document.getElementById('hint').textContent.startsWith('Щелчок'), null,
+                             { timeout: 5000 }).catch(() => {});
+  await page.click('#help');
+  check(await page.isVisible('#help-page'), 'the help page opens over the picture');
+  await page.click('#help-page');
+  check(!(await page.isVisible('#help-page')), 'a click on the help page closes it');
+  await expectPicture(page, lines, 'the click that closed help reached nothing');
+
   const menuOpen = await page.evaluate(() => {
     const e = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
     return !document.getElementById('screen').dispatchEvent(e);
