@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/bold_text.h"
 
 #include "platform/text.h"

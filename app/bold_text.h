@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bold text as the program draws it: the text twice, the second copy one pixel right.
 #pragma once
 

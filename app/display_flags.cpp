@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/display_flags.h"
 
 // Both false at start: the first drawing mode after the editor starts a fresh picture.

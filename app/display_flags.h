@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which kinds of line the picture on the screen already shows.
 #pragma once
 

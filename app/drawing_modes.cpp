@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two drawing modes: field lines and equipotential lines through clicked points.
 #include "app/drawing_modes.h"
 

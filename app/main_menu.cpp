@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main routine and the main menu.
 #include "app/main_menu.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's main routine and the main menu.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mode header: the title bar with the mode's name and the menu button.
 #include "app/mode_header.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The password prompt: keys compared one at a time with the first argument.
 #include "app/password_prompt.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The password prompt that guards the drawing modes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up: the graphics mode, the mode names and the title screen with its credits.
 #include "app/title_screen.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The longest click: 24 charges and an equipotential click whose two traces both
 run to the tracer's step limit (1,000,000 segments each), timed in the headless
 runner as a whole process.

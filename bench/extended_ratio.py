@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The software extended arithmetic against the x87's: the same benchmarks of two
 builds, one made with -DFIELDLINES_SOFT_EXTENDED=ON, run in turn in one run.
 

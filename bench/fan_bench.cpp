@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The heaviest field-line fan: 30 charges of +4 on columns 3, 8, ..., 28 and rows
 // 2, 6, ..., 18, headless with the call log off, from the call of DrawFieldLineFan
 // to its return.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """How often the window program's threads wake while it waits with nothing to do:
 the title screen, the editor and a drawn picture (the field-line mode after its fan),
 each for a while with no input, under Xvfb.

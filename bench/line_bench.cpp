@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing operations the tracer and the glyphs use most: Line for short
 // segments and for long clipped ones, the charge disc, a title in the small font.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cost of one tracer step, exact (every stored value rounded to 40 bits, extended
 // intermediates) against a twin of the same loop in plain double without rounding.
 #include <benchmark/benchmark.h>

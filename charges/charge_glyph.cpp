@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "charges/charge_glyph.h"
 
 #include <cstdlib>

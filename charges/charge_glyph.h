@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The glyph of one charge: a disc of radius 4|q| with a white plus or minus.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The placed charges, the grid they stand on, and the operations of the editor.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The charge editor: every press on a node moves its charge one step along -4..+4.
 #include "charges/editor.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The charge editor: the grid on which presses place, strengthen, weaken and remove charges.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ChargeSetup files on disk.
 #include "charges/setup_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ChargeSetup files on disk: read, checked and written whole.
 #pragma once
 

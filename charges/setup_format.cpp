@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The setup format, read and written: the file form and the address form share
 // the checks that a charge table takes.
 #include "charges/setup_format.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The setup format: a charge table as text, in a file ("fieldlines-setup 1" and
 // one "charge C R Q" a line) or in an address ("10,9,2;20,9,-2").
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for 64-bit ARM Linux with Debian's g++-aarch64-linux-gnu and the
 # arm64 libraries of Debian's multiarch packages. The programs link statically, as
 # qemu-user runs static programs with threads, and run under qemu-aarch64-static.

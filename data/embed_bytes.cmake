@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DINPUT=FILE -DOUTPUT=FILE.cpp -DNAME=Identifier -P embed_bytes.cmake
 # Writes FILE's bytes as `extern const unsigned char NAME[]` and `NAME_size`; an
 # INPUT that does not exist gives an empty array.

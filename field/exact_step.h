@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tracer's step in its plain form: extended arithmetic, every store rounded.
 #pragma once
 

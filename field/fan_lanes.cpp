@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "field/fan_lanes.h"
 
 #include "field/lane_traces.h"

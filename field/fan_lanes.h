@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fan's traces computed several at once, one trace a lane of the widest vectors
 // the processor has, each into its path for drawing later.
 #pragma once

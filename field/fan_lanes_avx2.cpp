@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fan's lanes with AVX2, 4 traces at once; called only where the processor has it.
 #if defined(__x86_64__)
 #define FIELDLINES_LANES_AVX2

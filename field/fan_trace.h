@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the fan's lanes work on: a trace of the fan, where the lanes take their
 // traces from, and what one step of the lanes leaves to the caller.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fast step for any count of charges: the distances and weights of all charges
 // first (they do not depend on each other), then the sums in table order; where a
 // value lies near a tie the exact step takes over.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "field/field_line_fan.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fan of field lines leaving every charge, 4|q| directions each.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // V = sum of q / r and E = sum of q r^ / r^2 over the charge table, in grid units.
 #include "field/field_readout.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The field of the placed charges at a screen pixel, in double precision, for the
 // readout beside the picture (never for drawing: the traced lines use the exact
 // extended arithmetic of the tracer).

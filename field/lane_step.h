@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One tracer step for several traces at once, one trace a lane (lanes.h): the
 // operations of the fast step in the same order, each lane's stored values the
 // exact ones. A value whose double result lies near a rounding tie is computed again

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Several field-line traces walked side by side, one a lane of lane_step.h: each
 // lane takes the next trace when its own ends, and a lane that the lanes' step
 // gives up on takes that step by the scalar step, so every trace and its path are

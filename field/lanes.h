@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Several doubles side by side, each lane computed with the same IEEE operation as
 // the scalar code would, so every lane's result is the scalar result bit for bit.
 // This header hides the instruction set: a source that defines FIELDLINES_LANES_AVX2

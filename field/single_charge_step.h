@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fast step for a table of exactly one charge.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "field/tie_test.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fast step's arithmetic. The tracer's step comes out bit for bit the same
 // mostly in double: each stored value is first computed in double; the extended
 // result lies within a proven bound of it, so unless the 40-bit rounding of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "field/trace_charges.h"
 
 #include "field/trace_pixels.h"

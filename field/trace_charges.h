@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The charges as one trace reads them, copied from the table before it starts, and
 // what one step of the tracer comes to.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two kinds of line the tracer draws and the limits of each.
 #pragma once
 

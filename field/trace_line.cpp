@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "field/trace_line.h"
 
 #include <atomic>

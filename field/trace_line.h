@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Traces one field line or equipotential line from a point, drawing each step at once.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pixel and the tenth of a grid unit of a stored value held in a double.
 #pragma once
 

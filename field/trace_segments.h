@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole trace loop, with each segment handed to a sink. TraceLine draws through
 // it; the fan's worker threads record through it; the benchmarks time it.
 #pragma once

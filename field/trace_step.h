@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One step of the tracer: ExactTraceStep's results bit for bit, from the fast paths.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How many threads compute traces ahead of their drawing: the fan's traces and the
 // two of a click. The Line calls are the same on any number of threads.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The segments of one trace kept for drawing later: a trace's segments are
 // connected (each starts where the one before it ended), so its points are kept.
 #pragma once

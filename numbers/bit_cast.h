@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bits of a value as another type of the same size (std::bit_cast, which not
 // every C++ library of ours has yet).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The extended arithmetic every real expression is evaluated in: the x87's long
 // double where the compiler has that format, else the same bits in software
 // (SoftExtended). FIELDLINES_SOFT_EXTENDED chooses the software type anywhere.

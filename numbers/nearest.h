@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // nearest(v): how a real becomes a pixel or another integer coordinate.
 #pragma once
 

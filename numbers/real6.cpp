@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "numbers/real6.h"
 
 namespace real6_detail {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's real numbers: six-byte reals with 40 significant bits, computed
 // in extended precision and rounded every time they are stored.
 #pragma once

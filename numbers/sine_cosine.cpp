@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "numbers/sine_cosine.h"
 
 #include <cstdio>

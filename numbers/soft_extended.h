@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The x87's 80-bit extended format in software: a sign, a 15-bit exponent (bias
 // 16383) and a 64-bit significand with its leading bit. Every operation gives the
 // bits the x87 gives at 64-bit precision: rounded to nearest, ties to even, with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FIELDLINES_ASSERT(condition): what the code takes for granted, checked. Only for
 // programmer errors (a charge index out of the table, a hide count below its floor,
 // a saved rectangle given back twice); bad input has its own clear messages.

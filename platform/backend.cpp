@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The installed backend. Until a program installs one, every call stops with a
 // message: a service used before start-up is a fault of the program.
 #include "platform/backend.h"

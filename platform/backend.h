@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a backend provides: the window, the headless runner or the browser. A program
 // installs exactly one before it starts; the platform services call these and
 // nothing else of it, so the services never depend on a backend.

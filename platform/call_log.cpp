@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The log of the program's calls of the platform: one line a call, streamed to a
 // file (a picture may make a million Line calls) and kept in memory when asked.
 #include "platform/call_log.h"

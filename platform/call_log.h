@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The log of every call that the program makes of the platform, one a line.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's command line from the host's UTF-8 arguments.
 #include "platform/command_line.h"
 

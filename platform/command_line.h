@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's command line from the UTF-8 arguments of the host: converted to
 // code page 866 and cut into arguments that are maximal runs of characters above
 // code 32 (no quoting: an element with spaces gives several arguments, an empty

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Console services over the backend: speaker, delays, the keyboard buffer, the
 // text screen, the command line, heap blocks and the end of the program.
 #include "platform/console.h"

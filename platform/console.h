@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Console services: speaker, delays, keyboard, text screen, command line, heap
 // blocks and the end of the program.
 #pragma once

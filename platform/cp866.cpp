@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 866: ASCII below 128; Cyrillic capitals, the first half of the small
 // letters, box drawing, the second half of the small letters, then Ё ё Є є Ї ї Ў ў
 // and a few signs above.

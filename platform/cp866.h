@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 866 <-> UTF-8.
 #pragma once
 

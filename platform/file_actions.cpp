@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saving the setup and the picture from the window: dated names, written whole.
 #include "platform/file_actions.h"
 

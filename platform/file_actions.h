@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's saves without a file dialog: each gets a new dated name in the
 // user's folder for it, never overwriting, and a message that says where it went.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's fonts, converted at build time from packaged font data: the 8 x 8
 // default font and the 8 x 14 console font (bitmaps, bit 7 the leftmost pixel) and
 // the stroke fonts, all covering every byte of code page 866.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Graphics services over the 640 x 350 screen of colour indices: the drawing state,
 // lines, bars, rectangles and pie slices. Every call of the program is logged; the
 // layer's own inner calls are not.

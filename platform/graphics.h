@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Graphics services over the 640 x 350, 16-colour screen, with the drawing state
 // (colour, fill, text style, justification) that each operation reads; the text
 // services are in platform/text.h.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the graphics, text and image services share inside the platform layer.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's state for the hint line.
 #include "platform/hint.h"
 

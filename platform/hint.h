@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hint: one short line that says what the user can do now. The program tells
 // where it is with TellHint; that is no drawing call and not in the draw log, and
 // it reaches the backend through BackendHintChanged.

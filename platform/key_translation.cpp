@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a key press means to the program: the table that the window and the browser
 // page share.
 #include "platform/key_translation.h"

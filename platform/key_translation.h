@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a key press means to the program: the table that the window and the browser
 // page share. A key is named by its place on the keyboard (its USB HID usage, which
 // is also SDL's scan code and what the page derives from KeyboardEvent.code), its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse driver's four calls and the polling rules of every interactive loop.
 // The backend only reports the pointer and shows or hides its cursor; the rules
 // live here, the same for every backend.

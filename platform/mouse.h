@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse driver's four calls, the latest sample and the polling rules of every
 // interactive loop.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One sample of the mouse driver: the pointer on the screen and the buttons down.
 #pragma once
 

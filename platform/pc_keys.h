@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC keyboard's codes as the keyboard buffer holds them: a key's character, or
 // for a key without one 0 and then its scan code. The backends and the runner's
 // script name keys by these.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record of the picture: what was drawn since the screen was last cleared, with
 // the pop-ups' put-backs as cuts, so that a closed pop-up leaves no trace.
 #include "platform/picture_record.h"

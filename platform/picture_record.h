@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture on the screen as drawing primitives, kept beside the pixels so that
 // it can be written as a vector drawing. It never logs or draws: the draw log and
 // the screen are the same with and without it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG pictures read back, whatever their own format: as 8-bit RGB or RGBA.
 #pragma once
 

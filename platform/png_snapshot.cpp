@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG pictures of the screen, written and read with libpng.
 #include "platform/png_snapshot.h"
 

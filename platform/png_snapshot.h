@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen as a PNG picture: 640 x 350 pixels in the standard palette.
 #pragma once
 

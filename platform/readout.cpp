@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The readout's source and its one line of text.
 #include "platform/readout.h"
 

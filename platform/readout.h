@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The readout of the field under the pointer, for the strip beside the picture. The
 // program installs the source that computes it (the platform knows no charges); a
 // backend asks for it at most once a display frame and never while a drawing runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen rectangle of a pop-up, kept in one heap block while the pop-up is up.
 #include "platform/saved_rect.h"
 

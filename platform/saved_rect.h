@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen rectangle that a pop-up saves before it draws and puts back when it closes.
 #pragma once
 

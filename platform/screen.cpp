@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen of colour indices and the standard palette.
 #include "platform/screen.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 640 x 350 screen of colour indices that the graphics services draw on and
 // the backends present.
 #pragma once

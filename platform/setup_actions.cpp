@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's setup actions, as the backends reach them.
 #include "platform/setup_actions.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the user does with setups from outside the picture (the window's keys and
 // drops, the runner's script lines). The platform knows no charges: the program
 // installs how a setup is read into its table and how the table is written.

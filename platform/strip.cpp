@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The strip's and the help page's pixels, in the console font.
 #include "platform/strip.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The strip below the picture and the help page over it, drawn by a backend
 // outside the 640 x 350 screen in the 8 x 14 console font: the teacher's file
 // controls, the language, help and hiding, the hint line and the readout line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text: SetTextStyle, SetTextJustify and OutTextXY in the 8 x 8 default font and
 // the two stroke fonts, and the console's 8 x 14 character cells.
 #include "platform/text.h"

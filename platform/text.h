@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text over the screen: SetTextStyle, SetTextJustify and OutTextXY in the 8 x 8
 // default font and the two stroke fonts, and the size of a text.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts table: one row a text, Russian and English.
 #include "platform/texts_table.h"
 

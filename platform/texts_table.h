@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every text of the program in its two interface languages: the picture's texts,
 // the hints, the strip beside the picture, the help page and the command line's
 // messages. Russian is the original; one language is shown at a time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The user's folders and dated file names in them.
 #include "platform/user_folders.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a program without a file dialog puts what the user saves: the user's own
 // folders as the XDG user directories name them, and dated names that are free.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The vector drawing of the recorded picture. One screen pixel is one unit across
 // and 480/350 of a unit down, so the drawing has the shape the screen is seen at;
 // a line is one pixel wide, as on the screen, with its ends on pixel centres.

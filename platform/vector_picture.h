@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recorded picture as a vector drawing (SVG or PDF), drawn with cairo: lines,
 // glyphs and texts as paths, at the screen's 4:3 shape, the same picture as the
 // screen shows.

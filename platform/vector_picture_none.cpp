@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Vector pictures in a build without cairo (WebAssembly): none are drawn.
 #include "platform/vector_picture.h"
 

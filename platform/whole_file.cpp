@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole-file reading and writing: a temporary file and a rename, so that a reader
 // never sees half a file and a failed write leaves the old one as it was.
 #include "platform/whole_file.h"

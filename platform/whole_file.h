@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files read and written whole: a file the program writes appears complete or not
 // at all (a temporary file beside it, then a rename).
 #pragma once

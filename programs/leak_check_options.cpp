@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // In a sanitizer build, the window program's leak check would report the blocks that
 // the system's display, D-Bus and input-method libraries keep until the process
 // ends; their stacks lie in libraries unloaded by then, so they cannot be

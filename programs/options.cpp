@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Long options by getopt_long, from a program's table.
 #include "programs/options.h"
 

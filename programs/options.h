@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The programs' command lines in one convention: long options parsed by
 // getopt_long (--name=value or --name value; "--" ends the options), from one table
 // a program that also writes its --help.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fieldlines-replay: runs the program against a script and writes what it drew.
 //
 // --hints writes every hint the program told, one a line: its name, a space and

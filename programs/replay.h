@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fieldlines-replay's whole run: its options, the script, the program, the outputs.
 #pragma once
 

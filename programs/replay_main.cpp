@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entry point of fieldlines-replay.
 #include "programs/replay.h"
 

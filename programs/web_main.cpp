@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entry point of the browser program. The page's address gives the command line
 // (?args=...) and a starting setup (?setup=C,R,Q;...); the page's buttons save the
 // charge table, share it as a link, and check a setup file before opening it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entry point of fieldlines, the program in a window.
 #include <cstdio>
 #include <cstring>

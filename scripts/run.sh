@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what building and running need, builds and starts fieldlines in a
 # window; arguments go to the program.
 set -euo pipefail

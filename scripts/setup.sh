@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs from Debian's packages what fieldlines needs, by need:
 #
 #   scripts/setup.sh [--print] [run] [build] [test] [web]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Measures what each way of setting up fieldlines installs on a minimal Debian made
 # for the purpose (debootstrap --variant=minbase), for the README's figures:
 #
@@ -19,7 +20,7 @@ while [ $# -gt 1 ]; do
     *) break ;;
   esac
 done
-[ $# -eq 1 ] || { sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
+[ $# -eq 1 ] || { sed -n '3,12p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
 work=$1
 mkdir -p "$work"
 base=$work/$release

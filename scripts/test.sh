@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs everything, builds and runs every test: once in a normal build (built
 # with Debian's hardening flags, the build the Debian package is made of: CTest
 # makes it, runs lintian on it and runs it installed), once with AddressSanitizer

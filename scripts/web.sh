@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds the browser version into build-web/site/ (the
 # page, fieldlines.js, fieldlines.wasm and the icon) and the wasm runner, and serves
 # the site on http://127.0.0.1:8000/.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scripted sessions of the whole program for the application's tests: pieces of
 // scripts for the headless runner, and queries over the call log and the snapshot.
 #pragma once

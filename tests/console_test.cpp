@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console services: the keyboard buffer, Ctrl-Break, tones and delays, heap
 // blocks and the end of the program.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 866 both ways, and the command line that the host hands over in UTF-8.
 #include <gtest/gtest.h>
 

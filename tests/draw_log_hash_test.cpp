@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole pictures pinned by the hash of their draw log: a fan, and clicks of both
 // kinds on a mixed arrangement. The same hashes in every build type show that the
 // traced lines do not depend on the optimiser.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two drawing modes: fresh and kept pictures, the fan once per picture, the
 // clicks, and leaving through the menu button.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The charge editor through scripted sessions: node picking, strength steps,
 // the table's limits and order, the node block redraw and the glyphs.
 #include <gtest/gtest.h>

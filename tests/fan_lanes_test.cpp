@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fan's lanes against the plain extended step, bit for bit, at every width the
 // machine has: random arrangements and points, lattices where sums cancel and
 // offsets vanish, points on and next to nodes, and whole traces of the heaviest fan.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The field-line fan: its seeds and their order, the step's sign around each charge,
 // the glyphs on top, the release wait, and the same Line calls on any number of
 // threads.

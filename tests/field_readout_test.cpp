@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The readout under the pointer: V and |E| of a dipole and of an unequal pair at
 // fixed points against values worked out by hand, a point where the field cancels,
 // a point on a charge, the picked node, and the line the strip shows in both

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tracer and the fan through the headless runner: a whole session draws the
 // very Line calls that direct calls of the fan and the tracer make.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fixture for the tracer and the fan: headless graphics started, the call log in
 // memory, an empty charge table, and helpers that read the drawn segments back.
 #pragma once

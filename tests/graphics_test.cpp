@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing operations on the 640 x 350 screen: lines, bars, rectangles, discs,
 // image blocks, the saved rectangle, start and end of graphics, and the call log.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program around its picture, through the runner: the hint of every program
 // state (--hints), the English pictures of the title screen, the menu and the
 // password prompt with every text inside its box (--lang en), and a Russian run that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main menu: its pop-up, the press box, the release row and what each item runs.
 #include <gtest/gtest.h>
 

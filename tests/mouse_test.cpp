@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse rules against scripted samples: presses of every mask, releases, the
 // menu button's corner, held buttons and the driver's hide count.
 #include <gtest/gtest.h>

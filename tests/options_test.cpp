@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The programs' command lines: long options from a table by getopt_long, the
 // refusals, --help and --version.
 #include <gtest/gtest.h>

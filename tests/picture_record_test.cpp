@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record of the picture beside the screen, and the pictures written from it
 // and from the screen: what a primitive becomes, the pop-ups' cuts, the slide copy.
 #include "platform/picture_record.h"

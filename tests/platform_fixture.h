@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fixture for in-process tests of the platform: the headless backend with a
 // script given as text, every device at its start, the call log in memory.
 #pragma once

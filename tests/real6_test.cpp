@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rounding of the six-byte reals, checked against fixed bytes and against a slow
 // integer model of the same rules.
 #include "numbers/nearest.h"

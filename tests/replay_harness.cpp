@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs fieldlines-replay as a subprocess and reads back its snapshot and log.
 #include "tests/replay_harness.h"
 

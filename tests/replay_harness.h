@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the built fieldlines-replay as a subprocess, for end-to-end tests.
 //
 //   #include "tests/replay_harness.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fieldlines-replay end to end: refused options and script lines, the exit
 // statuses, the log and the snapshot written on every end, the failure paths.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the program writes when it ends with run-time error 203.
 #pragma once
 

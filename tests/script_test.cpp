@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The runner's script format: every good line as events, every bad line refused
 // with the file and the line.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ChargeSetup files on disk: what cannot be read, and writing whole without overwriting.
 #include "charges/setup_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The setup format: good and bad files and addresses, and the round trip.
 #include "charges/setup_format.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Setups in whole sessions of the runner: --load, save-setup and open-setup, and the
 // example setups.
 #include <gtest/gtest.h>

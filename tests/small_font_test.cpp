@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small font's letters at size 6 drawn bold (twice, the second copy one pixel to
 // the right, or right and down as the header's title): every letter with a counter
 // keeps it open, letters with stems keep them apart, and neighbouring letters of the

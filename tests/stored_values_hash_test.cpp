@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every stored value of many traces pinned by a hash: each step's next point (and
 // what the step came to) along the fan's traces and along clicks of both kinds, on
 // several arrangements. Finer than the draw-log hashes, which see pixels only; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tests' main: the platform services run against the headless backend.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text on the screen: placement for each justification, the sizes at which the
 // program's texts fit their bars and boxes, every Cyrillic letter in every font,
 // the fallback when a stroke font cannot be loaded, the console's character cells.

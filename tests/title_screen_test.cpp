@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title screen with its frame and credits, and the mode header with its menu button.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line tracer: its stop rules, its directions and its closure, through direct
 // calls with the call log on.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tracer's double fast path against the plain extended computation, bit for bit:
 // each stored value on its own, and whole steps at random points, along traces, on
 // symmetric arrangements and at the ends of the stored range.

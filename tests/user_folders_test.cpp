@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The user's folders and the dated names of what the window saves.
 #include "platform/user_folders.h"
 

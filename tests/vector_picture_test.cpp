@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The vector drawing of a picture (fieldlines-replay --svg), rasterized by a real
 // SVG renderer (librsvg's rsvg-convert), against the runner's PNG of the same screen.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fontgen: turns packaged font data into the C++ tables of the program's fonts.
 //
 //   fontgen OUT.cpp BITMAP8.psf[.gz][,MORE...] BITMAP14.psf[.gz][,MORE...] CYRILLIC.jhf

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small font's letters (notation in small_letters.h). Rows at size 6: the cap
 // line falls on pixel row 2, the x-height line on 5, the middles on 6 and 8, the
 // baseline on 11; a bowl's sides stand at least 7 units (3 pixels) apart so that a

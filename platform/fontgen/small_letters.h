@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The letters of the small stroke font, drawn by hand as single strokes whose
 // counters stay open and whose neighbours stay apart when a text is drawn twice,
 // one pixel apart, at size 6 (3/7 of a pixel per font unit).

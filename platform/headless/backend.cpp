@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless backend: a thin translator between the platform services and the
 // script. Every rule of the mouse and the keyboard lives in the services; this only
 // runs script lines when the program asks for input.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless backend: the program runs against a script instead of a person.
 //
 // Lines run in order. Every MouseRead runs the lines up to the next `mouse` line

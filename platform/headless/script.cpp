@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The script format of the headless runner: one event a line.
 #include <cerrno>
 #include <cstdlib>

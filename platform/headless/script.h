@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless runner's script: one event a line; blank lines and lines starting
 // with '#' are ignored:
 //   mouse X Y BUTTONS   one sample of the pointer (X 0..639, Y 0..349, BUTTONS 0..7:

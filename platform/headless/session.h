@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One headless run of a program: against the loaded script, recording what it drew.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The runner's snapshots of the screen.
 #include <cstdio>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wasm runner's snapshots: WebAssembly has no libpng here, so the same 8-bit
 // palette PNG is put together by node (its zlib compresses the rows).
 #include <emscripten.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Silencing the ALSA library through its error handler.
 #include "platform/sdl/alsa_messages.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ALSA's library writes its errors to standard error (a machine without a sound
 // card gives eight lines when SDL probes it); the window program runs silently
 // without sound instead.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A file chooser in a program of its own: its standard output is the chosen path.
 #include "platform/sdl/file_chooser.h"
 

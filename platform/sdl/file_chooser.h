@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop's own file chooser for opening a setup, run as a program of its own
 // (zenity or kdialog), since the window has no toolkit to draw one.
 #pragma once

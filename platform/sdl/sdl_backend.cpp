@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL2 window backend.
 //
 // The window has a thread of its own: it owns SDL's video, handles the window's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL2 window backend: its platform/backend.h contract, and what the fieldlines
 // program sets up and tears down around the program's run.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window icon: the 64 x 64 PNG rendered from the installed SVG icon at build
 // time and built into the program.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether a window manager runs on an X display: its check window on the root.
 #include "platform/sdl/window_manager.h"
 

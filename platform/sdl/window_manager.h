@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether a window manager runs, asked of the X server behind an SDL window. Kept
 // apart, since the X headers' names clash with the program's.
 #pragma once

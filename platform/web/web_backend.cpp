@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web backend: the program in a browser page, built with Emscripten.
 //
 // The program's loops block (they poll the mouse, wait for a key, delay). Built

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The web backend: what the browser program sets up around the program's run,
 // besides the functions of platform/backend.h.
 #pragma once

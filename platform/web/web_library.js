@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser's side of the web backend (an Emscripten JS library): the canvas, the
 // pointer, touch and keys, the tone, and the waits that give the page back to the
 // browser. It only records what the page sees; web_backend.cpp turns it into what

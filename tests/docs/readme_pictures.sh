@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The README's pictures are current: every README command that writes one of them
 # (fieldlines-replay ... --snapshot docs/NAME.png) draws it again, byte for byte.
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs fieldlines-replay on one script and compares its exit status and the SHA-256
 # of its call log with the expected ones.
 #   cmake -DREPLAY=... [-DEMULATOR=...] -DSCRIPT=... [-DLOAD=...] [-DARGS=...]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one console service the command line hands its result to; the fuzz target
 // checks the conversion, not the console.
 #include <string>

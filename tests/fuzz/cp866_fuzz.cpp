@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: UTF-8 -> code page 866 conversion and the command line built from it.
 //
 // Checked against an independent strict UTF-8 decoder: Utf8ToCp866 succeeds exactly

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds and runs the libFuzzer targets with Debian's clang.
 #
 #   tests/fuzz/fuzz.sh build OUT                   builds every target into OUT
@@ -111,5 +112,5 @@ case "${1:-}" in
     regressions "$out"
     for t in "${targets[@]}"; do run "$t" "$seconds" "$out"; done
     ;;
-  *) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+  *) sed -n '3,16p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
 esac

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the headless runner's script parser.
 //
 // Whatever the text, ParseScript either accepts it, with every event inside the

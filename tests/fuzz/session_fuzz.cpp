@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: whole sessions of the program, in process, against the headless
 // backend. The input is read as a compact stream of gestures (presses, holds,
 // drags and releases of every mask on the nodes, the menu button, the menu's rows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the setup format, in its file form and its address form.
 //
 // Whatever the text, each parser either accepts it, giving a table the editor

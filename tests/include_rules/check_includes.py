@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks that every #include of the program points down the rooms.
 
 The rooms, lowest first: numbers, platform, charges, field, app, programs. A file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Operands for the tests of the software extended arithmetic, drawn to hit what
 // matters: ties at the 64th bit, carries into the exponent, cancellation, the
 // tracer's magnitudes, the ends of the six-byte range, subnormals and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // x × 2^n in the extended arithmetic of the build, for building test values.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table of sines and cosines against the x87 and the correctly rounded values.
 #include <gtest/gtest.h>
 

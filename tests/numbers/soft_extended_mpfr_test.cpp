@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software extended arithmetic against MPFR at 64-bit precision with the
 // x87's exponent range and subnormals: an oracle that runs on any processor.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software extended arithmetic against the x87 itself, bit for bit.
 #include <gtest/gtest.h>
 

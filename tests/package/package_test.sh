@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Debian package and the manual pages, as a user gets them.
 #
 #   package_test.sh build BUILD_DIR          cpack makes BUILD_DIR/package/*.deb
@@ -92,6 +93,6 @@ case "$mode" in
       check_page "$build/man/$page.1.gz" "$("$build/bin/$page" --help)"
     done
     ;;
-  *) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+  *) sed -n '3,13p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
 esac
 echo "PASS: $mode"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Soak test of fieldlines: random sessions for the headless runner.
 
 Every run is a random script of presses, drags, holds and releases of every button

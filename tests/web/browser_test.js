@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser page in a real headless Chromium (playwright-core driving the
 // chromium found on PATH): a person's session with mouse, touch and keys, the
 // canvas compared pixel for pixel with the native runner's snapshot of the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wasm runner (fieldlines-replay built to WebAssembly, run by node) against the
 // native one: the same sessions give the same draw log, byte for byte, the same exit
 // code and the same text, so the browser's arithmetic draws what the native build

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the 640 x 350 screen lies in a window of any shape, the sharp scaling
 // factors, and the pointer's way back from the window to screen pixels.
 #include <gtest/gtest.h>

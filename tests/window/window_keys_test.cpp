@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the window turns key presses and typed text into what the program reads.
 #include <SDL.h>
 #include <gtest/gtest.h>

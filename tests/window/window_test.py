@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """End-to-end tests of the fieldlines window under Xvfb, with real X input (xdotool)
 and screenshots of the X server (ImageMagick's import).
 

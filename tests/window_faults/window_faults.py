@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Faults of the window under Xvfb: what students do to a window mid-drawing.
 
 Each case starts `fieldlines` on its own Xvfb display, brings it to a state with
