@@ -747,7 +747,11 @@ def case_cyrillic_password(binary):
         # The window's own keys in the middle of the password: any key that reached
         # the program would refuse it.
         enter_field_line_mode(s, "по")
-        s.key("F11", "F11", "alt+Return", "alt+KP_Enter")
+        # One combination at a time: a loaded X server can stamp a release and the next
+        # press with the same time, which SDL takes for autorepeat and loses a modifier.
+        for keys in ("F11", "F11", "alt+Return", "alt+KP_Enter"):
+            s.key(keys)
+            time.sleep(0.1)
         wait_geometry(s, (1280, 1092), "after full screen and back, twice")
         s.type("ле")
         s.wait_for("the field-line fan after the password", lambda im: fan_drawn(s, im), timeout=20)
