@@ -369,7 +369,8 @@ static_assert(KMOD_SHIFT == KeyModShift && KMOD_CTRL == KeyModCtrl && KMOD_ALT =
 
 // The title: the program's name, and after it the latest message about files.
 void SetNotice(Window& w, const std::string& notice) {
-  const std::string title = notice.empty() ? std::string(WindowTitle) : std::string(WindowTitle) + " — " + notice;
+  const std::string name = Text(TextId::WindowTitleText, w.content.language);
+  const std::string title = notice.empty() ? name : name + " — " + notice;
   SDL_SetWindowTitle(w.window, title.c_str());
 }
 
@@ -477,6 +478,7 @@ void PublishPointer(Window& w, bool buttonChange) {
 
 void SwitchLanguage(Window& w) {
   w.content.language = w.content.language == Language::Russian ? Language::English : Language::Russian;
+  SDL_SetWindowTitle(w.window, Text(TextId::WindowTitleText, w.content.language));
   std::lock_guard lock(shared.mutex);
   shared.language = w.content.language;
   shared.languageRequest = true;
@@ -662,6 +664,12 @@ void ChooseVideoDrivers() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
+// The language the program gave when it opened the display.
+Language InterfaceLanguageAtOpen() {
+  std::lock_guard lock(shared.mutex);
+  return shared.language;
+}
+
 bool OpenWindow(Window& w) {
   ChooseVideoDrivers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -687,7 +695,7 @@ bool OpenWindow(Window& w) {
       height = 3 * unit + 3 * unit * StripHeight / ScreenHeight;
     }
   }
-  w.window = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+  w.window = SDL_CreateWindow(Text(TextId::WindowTitleText, InterfaceLanguageAtOpen()), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (w.window == nullptr) {
     openFailure = std::string("cannot open a window: ") + SDL_GetError();
