@@ -4,6 +4,7 @@
 // password prompt with every text inside its box (--lang en), and a Russian run that
 // draws exactly what a run without --lang draws.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,9 +28,10 @@ struct HintRun {
 
 HintRun PlayWithHints(const std::string& script, const std::vector<std::string>& arguments,
                       const std::string& language) {
-  // Tests run side by side: a file of each test's own.
+  // Tests run side by side, and builds too: a file of each test process's own.
   const std::string path = ::testing::TempDir() + "hints_" +
-                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + language + ".txt";
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" + language + "_" +
+                           std::to_string(getpid()) + ".txt";
   std::remove(path.c_str());
   ReplayOptions options;
   options.rawOptions = {"--hints", path, "--lang", language};
@@ -40,6 +42,7 @@ HintRun PlayWithHints(const std::string& script, const std::vector<std::string>&
     run.lines.push_back(line);
     run.names.push_back(line.substr(0, line.find(' ')));
   }
+  std::remove(path.c_str());
   return run;
 }
 
