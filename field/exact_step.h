@@ -34,11 +34,7 @@ inline TraceStepResult ExactTraceStep(const TraceCharges& charges, Real6 x, Real
   if (kind == FieldLine) {
     nx = Extended(x) + Extended(h) * Extended(ux);
     ny = Extended(y) + Extended(h) * Extended(uy);
-    const int32_t tx = Tenths(nx.AsDouble());
-    const int32_t ty = Tenths(ny.AsDouble());
-    for (int i = 0; i < charges.count; ++i) {
-      if (tx == charges.HitX[i] && ty == charges.HitY[i]) return StepIntoCharge;
-    }
+    if (InChargeBox(charges, nx.AsDouble(), ny.AsDouble())) return StepIntoCharge;
   } else {
     nx = Extended(x) + Extended(h) * Extended(uy);
     ny = Extended(y) + Extended(h) * -Extended(ux);

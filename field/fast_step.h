@@ -40,13 +40,7 @@ inline TraceStepResult ScalarTableStep(const TraceCharges& charges, double px, d
   if (!Advance(px, hd, dx, nx) || !Advance(py, hd, dy, ny)) {
     return ExactTraceStepOfDoubles(charges, px, py, hd, kind, nx, ny);
   }
-  if (kind == FieldLine) {
-    const int32_t tx = Tenths(nx);
-    const int32_t ty = Tenths(ny);
-    for (int i = 0; i < count; ++i) {
-      if (tx == charges.HitX[i] && ty == charges.HitY[i]) return StepIntoCharge;
-    }
-  }
+  if (kind == FieldLine && InChargeBox(charges, nx, ny)) return StepIntoCharge;
   return StepMade;
 }
 
@@ -133,13 +127,7 @@ inline TraceStepResult TableStep(const TraceCharges& charges, double px, double 
   }
   nx = _mm_cvtsd_f64(next);
   ny = _mm_cvtsd_f64(_mm_unpackhi_pd(next, next));
-  if (kind == FieldLine) {
-    const int32_t tx = Tenths(nx);
-    const int32_t ty = Tenths(ny);
-    for (int i = 0; i < count; ++i) {
-      if (tx == charges.HitX[i] && ty == charges.HitY[i]) return StepIntoCharge;
-    }
-  }
+  if (kind == FieldLine && InChargeBox(charges, nx, ny)) return StepIntoCharge;
   return StepMade;
 }
 #else

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "field/trace_charges.h"
 
-#include "field/trace_pixels.h"
-
 void TakeTraceCharges(TraceCharges& charges) {
   charges.count = ChargeCount;
   for (int i = 0; i < ChargeCount; ++i) {
@@ -12,13 +10,4 @@ void TakeTraceCharges(TraceCharges& charges) {
     charges.HitX[i] = 10 * ChargeTable.X[i + 1];
     charges.HitY[i] = 10 * ChargeTable.Y[i + 1];
   }
-}
-
-bool InChargeBox(const TraceCharges& charges, double nx, double ny) {
-  const int32_t tx = Tenths(nx);
-  const int32_t ty = Tenths(ny);
-  for (int i = 0; i < charges.count; ++i) {
-    if (tx == charges.HitX[i] && ty == charges.HitY[i]) return true;
-  }
-  return false;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "charges/charge_table.h"
+#include "field/trace_pixels.h"
 
 // The charges as the tracer reads them, taken from the table before a trace.
 struct TraceCharges {
@@ -23,5 +24,12 @@ void TakeTraceCharges(TraceCharges& charges);
 enum TraceStepResult : uint8_t { StepMade, StepOnNode, StepNoField, StepIntoCharge };
 
 // Whether a next point (nx, ny), a stored value held in a double, lies in a charge's
-// box: the same tenth of a grid unit as its node, both ways.
-bool InChargeBox(const TraceCharges& charges, double nx, double ny);
+// box: the same tenth of a grid unit as its node, both ways. Inline: every step asks.
+inline bool InChargeBox(const TraceCharges& charges, double nx, double ny) {
+  const int32_t tx = Tenths(nx);
+  const int32_t ty = Tenths(ny);
+  for (int i = 0; i < charges.count; ++i) {
+    if (tx == charges.HitX[i] && ty == charges.HitY[i]) return true;
+  }
+  return false;
+}
