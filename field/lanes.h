@@ -49,47 +49,36 @@ LANES_INLINE D Mul(D a, D b) { return _mm256_mul_pd(a, b); }
 LANES_INLINE D Div(D a, D b) { return _mm256_div_pd(a, b); }
 LANES_INLINE D Sqrt(D a) { return _mm256_sqrt_pd(a); }
 LANES_INLINE D Min(D a, D b) { return _mm256_min_pd(a, b); }
+LANES_INLINE D Max(D a, D b) { return _mm256_max_pd(a, b); }
 LANES_INLINE D Abs(D a) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), a); }
-// The bits of each lane and'ed or or'ed with a mask.
-LANES_INLINE D AndBits(D a, uint64_t mask) {
-  return _mm256_and_pd(a, _mm256_castsi256_pd(_mm256_set1_epi64x(static_cast<int64_t>(mask))));
-}
-LANES_INLINE D OrBits(D a, uint64_t mask) {
-  return _mm256_or_pd(a, _mm256_castsi256_pd(_mm256_set1_epi64x(static_cast<int64_t>(mask))));
-}
 // a b - p exactly, for p the rounded product a b (LANES_FUSED only): the fused
 // operation rounds once, and that residual is a double.
 LANES_INLINE D Residual(D a, D b, D p) { return _mm256_fmsub_pd(a, b, p); }
-// All bits set in the lanes where a == b; a where a mask is set, else b.
-LANES_INLINE D EqualMask(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
-LANES_INLINE D Select(D mask, D a, D b) { return _mm256_blendv_pd(b, a, mask); }
-LANES_INLINE unsigned Lanes(D mask) { return static_cast<unsigned>(_mm256_movemask_pd(mask)); }
-LANES_INLINE D LessEqualMask(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LE_OQ); }
-LANES_INLINE D AndMask(D a, D b) { return _mm256_and_pd(a, b); }
-LANES_INLINE D OrMask(D a, D b) { return _mm256_or_pd(a, b); }
-// All bits set in the lanes that NearTie would not give.
-LANES_INLINE D ClearOfTieMask(D r, int64_t window) {
-  const __m256i moved = _mm256_add_epi64(_mm256_castpd_si256(r), _mm256_set1_epi64x(window - int64_t{store_rounding::Half}));
-  const __m256i low = _mm256_and_si256(moved, _mm256_set1_epi64x(store_rounding::Dropped));
-  return _mm256_castsi256_pd(_mm256_cmpgt_epi64(low, _mm256_set1_epi64x(2 * window)));
-}
-// The lanes (bit i for lane i) where a < b, a <= b, a >= b, a == b (false for NaN).
-LANES_INLINE unsigned Less(D a, D b) { return static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(a, b, _CMP_LT_OQ))); }
-LANES_INLINE unsigned LessEqual(D a, D b) {
-  return static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(a, b, _CMP_LE_OQ)));
-}
-LANES_INLINE unsigned Equal(D a, D b) { return static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(a, b, _CMP_EQ_OQ))); }
+// Masks: all bits set in the lanes where a condition holds (false for NaN).
+using M = __m256d;
+LANES_INLINE M Less(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
+LANES_INLINE M LessEqual(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LE_OQ); }
+LANES_INLINE M Equal(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
+LANES_INLINE M Or(M a, M b) { return _mm256_or_pd(a, b); }
+LANES_INLINE M And(M a, M b) { return _mm256_and_pd(a, b); }
+LANES_INLINE M AndNot(M a, M b) { return _mm256_andnot_pd(b, a); }  // a and not b
+LANES_INLINE M Not(M a) { return _mm256_xor_pd(a, _mm256_castsi256_pd(_mm256_set1_epi64x(-1))); }
+LANES_INLINE bool Any(M a) { return !_mm256_testz_pd(a, a); }
+LANES_INLINE bool All(M a) { return _mm256_movemask_pd(a) == 0xF; }
+// The lanes of a mask as bits, bit i for lane i.
+LANES_INLINE unsigned Lanes(M a) { return static_cast<unsigned>(_mm256_movemask_pd(a)); }
+// a where the mask is set, else b.
+LANES_INLINE D Select(M mask, D a, D b) { return _mm256_blendv_pd(b, a, mask); }
 // Each lane rounded to 40 significant bits, halves away from zero.
 LANES_INLINE D Rounded(D r) {
   const __m256i b = _mm256_add_epi64(_mm256_castpd_si256(r), _mm256_set1_epi64x(store_rounding::Half));
   return _mm256_castsi256_pd(_mm256_and_si256(b, _mm256_set1_epi64x(~store_rounding::Dropped)));
 }
 // The lanes whose bits below the 40th lie within window units of the tie (0x1000).
-LANES_INLINE unsigned NearTie(D r, int64_t window) {
+LANES_INLINE M NearTie(D r, int64_t window) {
   const __m256i moved = _mm256_add_epi64(_mm256_castpd_si256(r), _mm256_set1_epi64x(window - int64_t{store_rounding::Half}));
   const __m256i low = _mm256_and_si256(moved, _mm256_set1_epi64x(store_rounding::Dropped));
-  const __m256i near = _mm256_cmpgt_epi64(_mm256_set1_epi64x(2 * window + 1), low);
-  return static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(near)));
+  return _mm256_castsi256_pd(_mm256_cmpgt_epi64(_mm256_set1_epi64x(2 * window + 1), low));
 }
 
 #elif defined(__SSE2__)
@@ -105,27 +94,31 @@ LANES_INLINE D Mul(D a, D b) { return _mm_mul_pd(a, b); }
 LANES_INLINE D Div(D a, D b) { return _mm_div_pd(a, b); }
 LANES_INLINE D Sqrt(D a) { return _mm_sqrt_pd(a); }
 LANES_INLINE D Min(D a, D b) { return _mm_min_pd(a, b); }
+LANES_INLINE D Max(D a, D b) { return _mm_max_pd(a, b); }
 LANES_INLINE D Abs(D a) { return _mm_andnot_pd(_mm_set1_pd(-0.0), a); }
-LANES_INLINE D AndBits(D a, uint64_t mask) {
-  return _mm_and_pd(a, _mm_castsi128_pd(_mm_set1_epi64x(static_cast<int64_t>(mask))));
-}
-LANES_INLINE D OrBits(D a, uint64_t mask) {
-  return _mm_or_pd(a, _mm_castsi128_pd(_mm_set1_epi64x(static_cast<int64_t>(mask))));
-}
-LANES_INLINE unsigned Less(D a, D b) { return static_cast<unsigned>(_mm_movemask_pd(_mm_cmplt_pd(a, b))); }
-LANES_INLINE unsigned LessEqual(D a, D b) { return static_cast<unsigned>(_mm_movemask_pd(_mm_cmple_pd(a, b))); }
-LANES_INLINE unsigned Equal(D a, D b) { return static_cast<unsigned>(_mm_movemask_pd(_mm_cmpeq_pd(a, b))); }
+using M = __m128d;
+LANES_INLINE M Less(D a, D b) { return _mm_cmplt_pd(a, b); }
+LANES_INLINE M LessEqual(D a, D b) { return _mm_cmple_pd(a, b); }
+LANES_INLINE M Equal(D a, D b) { return _mm_cmpeq_pd(a, b); }
+LANES_INLINE M Or(M a, M b) { return _mm_or_pd(a, b); }
+LANES_INLINE M And(M a, M b) { return _mm_and_pd(a, b); }
+LANES_INLINE M AndNot(M a, M b) { return _mm_andnot_pd(b, a); }
+LANES_INLINE M Not(M a) { return _mm_xor_pd(a, _mm_castsi128_pd(_mm_set1_epi64x(-1))); }
+LANES_INLINE unsigned Lanes(M a) { return static_cast<unsigned>(_mm_movemask_pd(a)); }
+LANES_INLINE bool Any(M a) { return Lanes(a) != 0; }
+LANES_INLINE bool All(M a) { return Lanes(a) == (1u << Width) - 1; }
+LANES_INLINE D Select(M mask, D a, D b) { return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b)); }
 LANES_INLINE D Rounded(D r) {
   const __m128i b = _mm_add_epi64(_mm_castpd_si128(r), _mm_set1_epi64x(store_rounding::Half));
   return _mm_castsi128_pd(_mm_and_si128(b, _mm_set1_epi64x(~store_rounding::Dropped)));
 }
-LANES_INLINE unsigned NearTie(D r, int64_t window) {
+LANES_INLINE M NearTie(D r, int64_t window) {
   // The high half of each lane's low bits is 0, so a 32-bit compare sees the whole
-  // value; the low halves' results are bits 0 and 2 of the mask.
+  // value; its result in each lane's low half is copied to the high half.
   const __m128i moved = _mm_add_epi64(_mm_castpd_si128(r), _mm_set1_epi64x(window - int64_t{store_rounding::Half}));
   const __m128i low = _mm_and_si128(moved, _mm_set1_epi64x(store_rounding::Dropped));
-  const int mask = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(_mm_set1_epi64x(2 * window + 1), low)));
-  return static_cast<unsigned>((mask & 1) | ((mask >> 1) & 2));
+  const __m128i near = _mm_cmpgt_epi32(_mm_set1_epi64x(2 * window + 1), low);
+  return _mm_castsi128_pd(_mm_shuffle_epi32(near, _MM_SHUFFLE(2, 2, 0, 0)));
 }
 
 #else
@@ -154,16 +147,25 @@ LANES_INLINE D Div(D a, D b) { LANES_EACH(a.v[i] / b.v[i]); }
 LANES_INLINE D Sqrt(D a) { LANES_EACH(std::sqrt(a.v[i])); }
 // As the SSE2 minimum: the second operand where either is NaN or both are 0.
 LANES_INLINE D Min(D a, D b) { LANES_EACH(a.v[i] < b.v[i] ? a.v[i] : b.v[i]); }
+LANES_INLINE D Max(D a, D b) { LANES_EACH(a.v[i] > b.v[i] ? a.v[i] : b.v[i]); }
 LANES_INLINE D Abs(D a) { LANES_EACH(std::fabs(a.v[i])); }
-LANES_INLINE D AndBits(D a, uint64_t mask) { LANES_EACH(BitCast<double>(BitCast<uint64_t>(a.v[i]) & mask)); }
-LANES_INLINE D OrBits(D a, uint64_t mask) { LANES_EACH(BitCast<double>(BitCast<uint64_t>(a.v[i]) | mask)); }
-LANES_INLINE unsigned Less(D a, D b) { LANES_MASK(a.v[i] < b.v[i]); }
-LANES_INLINE unsigned LessEqual(D a, D b) { LANES_MASK(a.v[i] <= b.v[i]); }
-LANES_INLINE unsigned Equal(D a, D b) { LANES_MASK(a.v[i] == b.v[i]); }
+// Masks are the lanes' bits, bit i for lane i.
+using M = unsigned;
+LANES_INLINE M Less(D a, D b) { LANES_MASK(a.v[i] < b.v[i]); }
+LANES_INLINE M LessEqual(D a, D b) { LANES_MASK(a.v[i] <= b.v[i]); }
+LANES_INLINE M Equal(D a, D b) { LANES_MASK(a.v[i] == b.v[i]); }
+LANES_INLINE M Or(M a, M b) { return a | b; }
+LANES_INLINE M And(M a, M b) { return a & b; }
+LANES_INLINE M AndNot(M a, M b) { return a & ~b; }
+LANES_INLINE M Not(M a) { return ~a & ((1u << Width) - 1); }
+LANES_INLINE unsigned Lanes(M a) { return a; }
+LANES_INLINE bool Any(M a) { return a != 0; }
+LANES_INLINE bool All(M a) { return a == (1u << Width) - 1; }
+LANES_INLINE D Select(M mask, D a, D b) { LANES_EACH(mask >> i & 1 ? a.v[i] : b.v[i]); }
 LANES_INLINE D Rounded(D r) {
   LANES_EACH(BitCast<double>(store_rounding::RoundedBits(BitCast<uint64_t>(r.v[i]))));
 }
-LANES_INLINE unsigned NearTie(D r, int64_t window) {
+LANES_INLINE M NearTie(D r, int64_t window) {
   LANES_MASK(store_rounding::NearTie(BitCast<uint64_t>(r.v[i]), static_cast<uint64_t>(window)));
 }
 #undef LANES_EACH
