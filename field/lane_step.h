@@ -66,19 +66,22 @@ LANES_INLINE M StoredSum(D s, [[maybe_unused]] D a, [[maybe_unused]] D b, D t, D
 // Steps every lane from (x, y) with step h; the next points go to (nx, ny). For a
 // flagged lane the next point is to be thrown away.
 // The lanes' sums after charge i again, by the scalar forms, for the lanes in redo:
-// the sums before it in lastX, lastY, after it into nextX, nextY. Gives the lanes
+// the sums before it in lastX, lastY, after it into nextX, nextY; the lanes' weights
+// q w in weights, to be computed again for the lanes in weightTies. Gives the lanes
 // that need the scalar step.
 [[gnu::cold, gnu::noinline]] LANES_TARGET inline unsigned SumsByScalar(const TraceCharges& charges, int i,
                                                                       const double* x, const double* y,
-                                                                      unsigned redo, const double* lastX,
+                                                                      unsigned redo, unsigned weightTies,
+                                                                      const double* weights, const double* lastX,
                                                                       const double* lastY, double* nextX,
                                                                       double* nextY) {
   unsigned scalar = 0;
   for (int lane = 0; lane < Width; ++lane) {
     if (!(redo >> lane & 1)) continue;
     const double la = charges.X[i] - x[lane], lb = charges.Y[i] - y[lane];
-    double weight;
-    if (!fast_step::Weight(la, lb, weight) ||
+    // q w is exact, so is w = q w / q (a charge of 0 has its weight computed again).
+    double weight = charges.Q[i] != 0.0 ? weights[lane] / charges.Q[i] : 0.0;
+    if (((weightTies >> lane & 1 || charges.Q[i] == 0.0) && !fast_step::Weight(la, lb, weight)) ||
         !fast_step::Accumulate(lastX[lane], charges.Q[i], la, weight, nextX[lane]) ||
         !fast_step::Accumulate(lastY[lane], charges.Q[i], lb, weight, nextY[lane])) {
       scalar |= 1u << lane;
@@ -133,12 +136,13 @@ LANES_TARGET inline LanesStepped StepLanes(const TraceCharges& charges, TraceKin
     if (Any(Or(weightTies[i], Not(stored)))) [[unlikely]] {
       const unsigned redo = Lanes(Or(weightTies[i], Not(stored))) & ~scalar;  // a lane given up needs nothing more
       if (redo != 0) {
-        alignas(32) double nextX[Width], nextY[Width], lastX[Width], lastY[Width];
+        alignas(32) double nextX[Width], nextY[Width], lastX[Width], lastY[Width], laneWeights[Width];
         Store(nextX, sx);
         Store(nextY, sy);
         Store(lastX, ex);
         Store(lastY, ey);
-        scalar |= SumsByScalar(charges, i, x, y, redo, lastX, lastY, nextX, nextY);
+        Store(laneWeights, weights[i]);
+        scalar |= SumsByScalar(charges, i, x, y, redo, Lanes(weightTies[i]), laneWeights, lastX, lastY, nextX, nextY);
         sx = Load(nextX);
         sy = Load(nextY);
       }
