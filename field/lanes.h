@@ -4,7 +4,8 @@
 // This header hides the instruction set: a source that defines FIELDLINES_LANES_AVX2
 // before including it gets 4 lanes of AVX2 with FMA (in functions marked for them,
 // so the rest of that source still runs on any x86-64), otherwise x86-64 gets 2 lanes of
-// SSE2 and every other processor 2 lanes of portable code. Each flavour lives in a
+// SSE2, WebAssembly 2 lanes of its SIMD (with a fused product's residual) and every
+// other processor 2 lanes of portable code. Each flavour lives in a
 // namespace of its own (LANES_NS), so the flavours never stand in for each other.
 //
 // The 40-bit rounding of the stored values is done on the bits, halves away from
@@ -22,6 +23,14 @@
 #define LANES_NS lanes_avx2
 #define LANES_INLINE [[gnu::always_inline, gnu::target("avx2,fma")]] inline
 #define LANES_TARGET [[gnu::target("avx2,fma")]]
+#define LANES_FUSED 1
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#define LANES_NS lanes_wasm
+#define LANES_INLINE [[gnu::always_inline]] inline
+// The step a function of its own, called for every step: the engine optimises a
+// function only for its later calls, and so it does while the first fan is drawn.
+#define LANES_TARGET [[gnu::noinline]]
 #define LANES_FUSED 1
 #elif defined(__SSE2__)
 #include <emmintrin.h>
@@ -79,6 +88,62 @@ LANES_INLINE M NearTie(D r, int64_t window) {
   const __m256i moved = _mm256_add_epi64(_mm256_castpd_si256(r), _mm256_set1_epi64x(window - int64_t{store_rounding::Half}));
   const __m256i low = _mm256_and_si256(moved, _mm256_set1_epi64x(store_rounding::Dropped));
   return _mm256_castsi256_pd(_mm256_cmpgt_epi64(_mm256_set1_epi64x(2 * window + 1), low));
+}
+
+#elif defined(__wasm_simd128__)
+
+// WebAssembly SIMD, two lanes. The residual of a product comes from Dekker's exact
+// product instead of a fused operation: a b - p is exact while the product and its
+// parts stay far from the ends of the double range, as every term and step here
+// does (a lane outside them is given up on anyway). The engines run 64-bit integer
+// compares slowly, so the tie tests compare 32-bit halves.
+constexpr int Width = 2;
+using D = v128_t;
+LANES_INLINE D Set(double v) { return wasm_f64x2_splat(v); }
+LANES_INLINE D Load(const double* p) { return wasm_v128_load(p); }
+LANES_INLINE void Store(double* p, D v) { wasm_v128_store(p, v); }
+LANES_INLINE D Add(D a, D b) { return wasm_f64x2_add(a, b); }
+LANES_INLINE D Sub(D a, D b) { return wasm_f64x2_sub(a, b); }
+LANES_INLINE D Mul(D a, D b) { return wasm_f64x2_mul(a, b); }
+LANES_INLINE D Div(D a, D b) { return wasm_f64x2_div(a, b); }
+LANES_INLINE D Sqrt(D a) { return wasm_f64x2_sqrt(a); }
+// As the SSE2 minimum: the second operand where either is NaN or both are 0.
+LANES_INLINE D Min(D a, D b) { return wasm_f64x2_pmin(b, a); }
+LANES_INLINE D Abs(D a) { return wasm_f64x2_abs(a); }
+LANES_INLINE D AndBits(D a, uint64_t mask) { return wasm_v128_and(a, wasm_u64x2_splat(mask)); }
+LANES_INLINE D OrBits(D a, uint64_t mask) { return wasm_v128_or(a, wasm_u64x2_splat(mask)); }
+LANES_INLINE D Residual(D a, D b, D p) {
+  const D split = Set(0x1p27 + 1);
+  const D sa = Mul(split, a), sb = Mul(split, b);
+  const D ah = Sub(sa, Sub(sa, a)), bh = Sub(sb, Sub(sb, b));
+  const D al = Sub(a, ah), bl = Sub(b, bh);
+  return Add(Add(Add(Sub(Mul(ah, bh), p), Mul(ah, bl)), Mul(al, bh)), Mul(al, bl));
+}
+LANES_INLINE D EqualMask(D a, D b) { return wasm_f64x2_eq(a, b); }
+LANES_INLINE D Select(D mask, D a, D b) { return wasm_v128_bitselect(a, b, mask); }
+LANES_INLINE unsigned Lanes(D mask) { return wasm_i64x2_bitmask(mask); }
+LANES_INLINE D LessEqualMask(D a, D b) { return wasm_f64x2_le(a, b); }
+LANES_INLINE D AndMask(D a, D b) { return wasm_v128_and(a, b); }
+LANES_INLINE D OrMask(D a, D b) { return wasm_v128_or(a, b); }
+// The bits below the 40th of each lane, moved so that the window around the tie is
+// 0 .. 2 window, in both 32-bit halves of the lane (its high half is 0).
+LANES_INLINE D TieDistance(D r, int64_t window) {
+  const D low = wasm_v128_and(wasm_i64x2_add(r, wasm_i64x2_splat(window - int64_t{store_rounding::Half})),
+                              wasm_i64x2_splat(store_rounding::Dropped));
+  return wasm_i32x4_shuffle(low, low, 0, 0, 2, 2);
+}
+LANES_INLINE D ClearOfTieMask(D r, int64_t window) {
+  return wasm_i32x4_gt(TieDistance(r, window), wasm_i32x4_splat(static_cast<int32_t>(2 * window)));
+}
+LANES_INLINE unsigned Less(D a, D b) { return wasm_i64x2_bitmask(wasm_f64x2_lt(a, b)); }
+LANES_INLINE unsigned LessEqual(D a, D b) { return wasm_i64x2_bitmask(wasm_f64x2_le(a, b)); }
+LANES_INLINE unsigned Equal(D a, D b) { return wasm_i64x2_bitmask(wasm_f64x2_eq(a, b)); }
+LANES_INLINE D Rounded(D r) {
+  return wasm_v128_and(wasm_i64x2_add(r, wasm_i64x2_splat(store_rounding::Half)),
+                       wasm_i64x2_splat(~store_rounding::Dropped));
+}
+LANES_INLINE unsigned NearTie(D r, int64_t window) {
+  return wasm_i64x2_bitmask(wasm_i32x4_gt(wasm_i32x4_splat(static_cast<int32_t>(2 * window + 1)), TieDistance(r, window)));
 }
 
 #elif defined(__SSE2__)
