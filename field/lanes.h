@@ -109,9 +109,8 @@ LANES_INLINE D Div(D a, D b) { return wasm_f64x2_div(a, b); }
 LANES_INLINE D Sqrt(D a) { return wasm_f64x2_sqrt(a); }
 // As the SSE2 minimum: the second operand where either is NaN or both are 0.
 LANES_INLINE D Min(D a, D b) { return wasm_f64x2_pmin(b, a); }
+LANES_INLINE D Max(D a, D b) { return wasm_f64x2_pmax(b, a); }
 LANES_INLINE D Abs(D a) { return wasm_f64x2_abs(a); }
-LANES_INLINE D AndBits(D a, uint64_t mask) { return wasm_v128_and(a, wasm_u64x2_splat(mask)); }
-LANES_INLINE D OrBits(D a, uint64_t mask) { return wasm_v128_or(a, wasm_u64x2_splat(mask)); }
 LANES_INLINE D Residual(D a, D b, D p) {
   const D split = Set(0x1p27 + 1);
   const D sa = Mul(split, a), sb = Mul(split, b);
@@ -119,12 +118,22 @@ LANES_INLINE D Residual(D a, D b, D p) {
   const D al = Sub(a, ah), bl = Sub(b, bh);
   return Add(Add(Add(Sub(Mul(ah, bh), p), Mul(ah, bl)), Mul(al, bh)), Mul(al, bl));
 }
-LANES_INLINE D EqualMask(D a, D b) { return wasm_f64x2_eq(a, b); }
-LANES_INLINE D Select(D mask, D a, D b) { return wasm_v128_bitselect(a, b, mask); }
-LANES_INLINE unsigned Lanes(D mask) { return wasm_i64x2_bitmask(mask); }
-LANES_INLINE D LessEqualMask(D a, D b) { return wasm_f64x2_le(a, b); }
-LANES_INLINE D AndMask(D a, D b) { return wasm_v128_and(a, b); }
-LANES_INLINE D OrMask(D a, D b) { return wasm_v128_or(a, b); }
+using M = v128_t;
+LANES_INLINE M Less(D a, D b) { return wasm_f64x2_lt(a, b); }
+LANES_INLINE M LessEqual(D a, D b) { return wasm_f64x2_le(a, b); }
+LANES_INLINE M Equal(D a, D b) { return wasm_f64x2_eq(a, b); }
+LANES_INLINE M Or(M a, M b) { return wasm_v128_or(a, b); }
+LANES_INLINE M And(M a, M b) { return wasm_v128_and(a, b); }
+LANES_INLINE M AndNot(M a, M b) { return wasm_v128_andnot(a, b); }
+LANES_INLINE M Not(M a) { return wasm_v128_not(a); }
+LANES_INLINE unsigned Lanes(M a) { return wasm_i64x2_bitmask(a); }
+LANES_INLINE bool Any(M a) { return wasm_v128_any_true(a); }
+LANES_INLINE bool All(M a) { return Lanes(a) == 3; }
+LANES_INLINE D Select(M mask, D a, D b) { return wasm_v128_bitselect(a, b, mask); }
+LANES_INLINE D Rounded(D r) {
+  return wasm_v128_and(wasm_i64x2_add(r, wasm_i64x2_splat(store_rounding::Half)),
+                       wasm_i64x2_splat(~store_rounding::Dropped));
+}
 // The bits below the 40th of each lane, moved so that the window around the tie is
 // 0 .. 2 window, in both 32-bit halves of the lane (its high half is 0).
 LANES_INLINE D TieDistance(D r, int64_t window) {
@@ -132,18 +141,8 @@ LANES_INLINE D TieDistance(D r, int64_t window) {
                               wasm_i64x2_splat(store_rounding::Dropped));
   return wasm_i32x4_shuffle(low, low, 0, 0, 2, 2);
 }
-LANES_INLINE D ClearOfTieMask(D r, int64_t window) {
-  return wasm_i32x4_gt(TieDistance(r, window), wasm_i32x4_splat(static_cast<int32_t>(2 * window)));
-}
-LANES_INLINE unsigned Less(D a, D b) { return wasm_i64x2_bitmask(wasm_f64x2_lt(a, b)); }
-LANES_INLINE unsigned LessEqual(D a, D b) { return wasm_i64x2_bitmask(wasm_f64x2_le(a, b)); }
-LANES_INLINE unsigned Equal(D a, D b) { return wasm_i64x2_bitmask(wasm_f64x2_eq(a, b)); }
-LANES_INLINE D Rounded(D r) {
-  return wasm_v128_and(wasm_i64x2_add(r, wasm_i64x2_splat(store_rounding::Half)),
-                       wasm_i64x2_splat(~store_rounding::Dropped));
-}
-LANES_INLINE unsigned NearTie(D r, int64_t window) {
-  return wasm_i64x2_bitmask(wasm_i32x4_gt(wasm_i32x4_splat(static_cast<int32_t>(2 * window + 1)), TieDistance(r, window)));
+LANES_INLINE M NearTie(D r, int64_t window) {
+  return wasm_i32x4_gt(wasm_i32x4_splat(static_cast<int32_t>(2 * window + 1)), TieDistance(r, window));
 }
 
 #elif defined(__SSE2__)
