@@ -103,11 +103,11 @@ LANES_TARGET inline LanesStepped StepLanes(const TraceCharges& charges, TraceKin
   D nearest = Set(1e300), farthest = Set(0.0);  // the distances to the charges
   // First the distances, then the cubes and their reciprocals: a loop with one
   // long operation lets more of its rounds run at once.
-  D distances[MaxCharges];
+  D distances[MaxCharges], offsetX[MaxCharges], offsetY[MaxCharges];
   for (int i = 0; i < charges.count; ++i) {
     // X[i] - x is exact (see tie_test.h), so is q w.
-    const D a = Sub(Set(charges.X[i]), px);
-    const D b = Sub(Set(charges.Y[i]), py);
+    const D a = offsetX[i] = Sub(Set(charges.X[i]), px);
+    const D b = offsetY[i] = Sub(Set(charges.Y[i]), py);
     const D d0 = Sqrt(Add(Mul(a, a), Mul(b, b)));
     M near;
     const D d = RoundedUnlessNear(d0, DistanceWindow, near);
@@ -132,8 +132,7 @@ LANES_TARGET inline LanesStepped StepLanes(const TraceCharges& charges, TraceKin
   // Then the sums, in table order.
   D ex = Set(0.0), ey = Set(0.0);
   for (int i = 0; i < charges.count; ++i) {
-    const D a = Sub(Set(charges.X[i]), px);
-    const D b = Sub(Set(charges.Y[i]), py);
+    const D a = offsetX[i], b = offsetY[i];
     D sx, sy;
     const M stored =
         And(StoredSum(ex, a, weights[i], Mul(a, weights[i]), sx), StoredSum(ey, b, weights[i], Mul(b, weights[i]), sy));
