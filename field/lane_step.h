@@ -46,11 +46,13 @@ LANES_INLINE M StoredSum(D s, [[maybe_unused]] D a, [[maybe_unused]] D b, D t, D
 #if defined(LANES_FUSED)
   const D residual = Residual(a, b, t);
   const D c = Add(r, residual);
-  stored = Rounded(c);
-  const M clear = AndNot(LessEqual(Abs(t), Mul(Set(1024.0), Abs(c))), NearTie(c, 3));
+  M near;
+  stored = RoundedUnlessNear(c, 3, near);
+  const M clear = AndNot(LessEqual(Abs(t), Mul(Set(1024.0), Abs(c))), near);
   if (!All(clear)) [[unlikely]] {
     const D sPart = Sub(r, t), tPart = Sub(r, sPart);
     const D error = Add(Sub(s, sPart), Sub(t, tPart));
+    stored = Rounded(c);
     return Or(clear, And(Equal(error, Set(0.0)), Equal(residual, Set(0.0))));
   }
   return clear;
@@ -101,25 +103,27 @@ LANES_TARGET inline LanesStepped StepLanes(const TraceCharges& charges, TraceKin
   D nearest = Set(1e300), farthest = Set(0.0);  // the distances to the charges
   // First the distances, then the cubes and their reciprocals: a loop with one
   // long operation lets more of its rounds run at once.
-  D distances[MaxCharges];
+  D distances[MaxCharges], offsetX[MaxCharges], offsetY[MaxCharges];
   for (int i = 0; i < charges.count; ++i) {
     // X[i] - x is exact (see tie_test.h), so is q w.
-    const D a = Sub(Set(charges.X[i]), px);
-    const D b = Sub(Set(charges.Y[i]), py);
+    const D a = offsetX[i] = Sub(Set(charges.X[i]), px);
+    const D b = offsetY[i] = Sub(Set(charges.Y[i]), py);
     const D d0 = Sqrt(Add(Mul(a, a), Mul(b, b)));
-    const D d = Rounded(d0);
+    M near;
+    const D d = RoundedUnlessNear(d0, DistanceWindow, near);
     distances[i] = d;
     nearest = Min(nearest, d);
     farthest = Max(farthest, d);
-    weightTies[i] = NearTie(d0, DistanceWindow);
+    weightTies[i] = near;
   }
   for (int i = 0; i < charges.count; ++i) {
     const D d = distances[i];
     const D c0 = Mul(Mul(d, d), d);
-    const D c = Rounded(c0);
+    M nearCube, nearReciprocal;
+    const D c = RoundedUnlessNear(c0, CubeWindow, nearCube);
     const D w0 = Div(Set(1.0), c);
-    weights[i] = Mul(Set(charges.Q[i]), Rounded(w0));
-    weightTies[i] = Or(weightTies[i], Or(NearTie(c0, CubeWindow), NearTie(w0, QuotientWindow)));
+    weights[i] = Mul(Set(charges.Q[i]), RoundedUnlessNear(w0, QuotientWindow, nearReciprocal));
+    weightTies[i] = Or(weightTies[i], Or(nearCube, nearReciprocal));
   }
   // For 2^-40 <= d < 2^6 the cube, its reciprocal and the terms lie well inside the
   // stored range and the sums need no range test (tie_test.h, SumPair); a lane
@@ -128,8 +132,7 @@ LANES_TARGET inline LanesStepped StepLanes(const TraceCharges& charges, TraceKin
   // Then the sums, in table order.
   D ex = Set(0.0), ey = Set(0.0);
   for (int i = 0; i < charges.count; ++i) {
-    const D a = Sub(Set(charges.X[i]), px);
-    const D b = Sub(Set(charges.Y[i]), py);
+    const D a = offsetX[i], b = offsetY[i];
     D sx, sy;
     const M stored =
         And(StoredSum(ex, a, weights[i], Mul(a, weights[i]), sx), StoredSum(ey, b, weights[i], Mul(b, weights[i]), sy));
@@ -153,11 +156,12 @@ LANES_TARGET inline LanesStepped StepLanes(const TraceCharges& charges, TraceKin
   // The length of the field and the unit vector: a vanishing field, a component
   // below the stored range or a tie sends the lane to the scalar step.
   const D m0 = Sqrt(Add(Mul(ex, ex), Mul(ey, ey)));
-  const D m = Rounded(m0);
-  M given = Or(NearTie(m0, DistanceWindow), Not(LessEqual(Set(0x1p-127), m)));
+  M nearM, nearX, nearY;
+  const D m = RoundedUnlessNear(m0, DistanceWindow, nearM);
+  M given = Or(nearM, Not(LessEqual(Set(0x1p-127), m)));
   const D ux0 = Div(ex, m), uy0 = Div(ey, m);
-  const D ux = Rounded(ux0), uy = Rounded(uy0);
-  given = Or(given, Or(NearTie(ux0, QuotientWindow), NearTie(uy0, QuotientWindow)));
+  const D ux = RoundedUnlessNear(ux0, QuotientWindow, nearX), uy = RoundedUnlessNear(uy0, QuotientWindow, nearY);
+  given = Or(given, Or(nearX, nearY));
   // A component of 0 comes from a sum of 0, which moves the point by h 0 = 0.
   const D tiny = Set(0x1p-127), zero = Set(0.0);
   given = Or(given, Not(And(Or(LessEqual(tiny, Abs(ux)), Equal(ux, zero)), Or(LessEqual(tiny, Abs(uy)), Equal(uy, zero)))));

@@ -89,6 +89,15 @@ LANES_INLINE M NearTie(D r, int64_t window) {
   const __m256i low = _mm256_and_si256(moved, _mm256_set1_epi64x(store_rounding::Dropped));
   return _mm256_castsi256_pd(_mm256_cmpgt_epi64(_mm256_set1_epi64x(2 * window + 1), low));
 }
+// Rounded(r), with NearTie(r, window) in near, sharing one addition: the bits plus
+// half and the window carry into the 40th bit just where r + half alone does, but
+// for the lanes near the tie, whose rounded value is then not to be used.
+LANES_INLINE D RoundedUnlessNear(D r, int64_t window, M& near) {
+  const __m256i moved = _mm256_add_epi64(_mm256_castpd_si256(r), _mm256_set1_epi64x(window + int64_t{store_rounding::Half}));
+  const __m256i low = _mm256_and_si256(moved, _mm256_set1_epi64x(store_rounding::Dropped));
+  near = _mm256_castsi256_pd(_mm256_cmpgt_epi64(_mm256_set1_epi64x(2 * window + 1), low));
+  return _mm256_castsi256_pd(_mm256_andnot_si256(_mm256_set1_epi64x(store_rounding::Dropped), moved));
+}
 
 #elif defined(__wasm_simd128__)
 
@@ -235,6 +244,13 @@ LANES_INLINE M NearTie(D r, int64_t window) {
 #undef LANES_EACH
 #undef LANES_MASK
 
+#endif
+
+#if !defined(FIELDLINES_LANES_AVX2)
+LANES_INLINE D RoundedUnlessNear(D r, int64_t window, M& near) {
+  near = NearTie(r, window);
+  return Rounded(r);
+}
 #endif
 
 constexpr unsigned AllLanes = (1u << Width) - 1;
