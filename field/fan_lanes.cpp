@@ -53,6 +53,7 @@ void TraceFanInLanes(const TraceCharges& charges, const FanTrace* traces, Traced
           failures[i] = std::current_exception();
         }
         source.Done(i);
+        source.Between();
       }
       return;
     }

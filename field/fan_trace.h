@@ -21,6 +21,9 @@ class FanTraceSource {
   virtual bool Take(size_t& trace) = 0;
   // Trace i is computed: paths[i] and failures[i] are written.
   virtual void Done(size_t trace) = 0;
+  // Called between the steps of the lanes (and between traces taken one at a time),
+  // so that the thread that draws can draw what is done without leaving its lanes.
+  virtual void Between() {}
 
  protected:
   ~FanTraceSource() = default;

@@ -66,11 +66,6 @@ struct FanWork final : FanTraceSource {
 
   // Whether the next trace may be taken; the lock is held.
   bool CanTake() const { return !stop && next < traces->size() && next < drawn + window; }
-  // Records trace i as computed; the lock is held.
-  void Finish(size_t i) {
-    done[i] = 1;
-    if (drawerWaiting && i == drawn) ready.notify_one();
-  }
   bool Take(size_t& trace) override {
     std::lock_guard lock(mutex);
     if (!CanTake()) return false;
@@ -79,24 +74,44 @@ struct FanWork final : FanTraceSource {
   }
   void Done(size_t trace) override {
     std::lock_guard lock(mutex);
-    Finish(trace);
+    done[trace] = 1;
+    if (drawerWaiting && trace == drawn) ready.notify_one();
   }
   // Computes traces while there are any to take (called without the lock).
   void Compute() { TraceFanInLanes(*charges, traces->data(), paths.data(), failures.data(), *this); }
 };
 
-// The caller's share when it computes beside a worker: it takes no more traces once
-// the one it draws next is done, so that the drawing goes on as the traces come.
+// Draws the traces that are done, in order, from the first not drawn; called by the
+// caller without the lock. A field line stays 0.05 units from every node, so no
+// stored value can overflow; should it happen, the error comes where the trace
+// would have.
+void DrawDone(FanWork& work) {
+  for (;;) {
+    size_t i;
+    {
+      std::lock_guard lock(work.mutex);
+      i = work.drawn;
+      if (i == work.traces->size() || !work.done[i]) return;
+    }
+    work.paths[i].Draw();
+    work.paths[i] = TracedPath();
+    if (work.failures[i]) std::rethrow_exception(work.failures[i]);
+    {
+      std::lock_guard lock(work.mutex);
+      work.drawn = i + 1;
+    }
+    work.room.notify_one();  // one more trace fits into the window
+  }
+}
+
+// The caller's share of the computing: it draws what is done between the steps of
+// its lanes, so the drawing goes on as the traces come and its lanes stay full.
 struct CallerShare final : FanTraceSource {
   FanWork& work;
   explicit CallerShare(FanWork& w) : work(w) {}
-  bool Take(size_t& trace) override {
-    std::lock_guard lock(work.mutex);
-    if (work.done[work.drawn] || !work.CanTake()) return false;
-    trace = work.next++;
-    return true;
-  }
+  bool Take(size_t& trace) override { return work.Take(trace); }
   void Done(size_t trace) override { work.Done(trace); }
+  void Between() override { DrawDone(work); }
 };
 
 // Hands out one trace, already taken.
@@ -155,42 +170,32 @@ void DrawTraces(const TraceCharges& charges, const std::vector<FanTrace>& traces
   } joinOnExit{work, workers};
   for (int t = 1; t < threads; ++t) workers.emplace_back(Worker, std::ref(work));
 
-  for (size_t i = 0; i < traces.size(); ++i) {
-    {
-      std::unique_lock lock(work.mutex);
-      while (!work.done[i]) {
-        if (callerComputes && work.CanTake()) {
-          lock.unlock();
-          if (threads == 1) {
-            work.Compute();
-          } else {
-            CallerShare share(work);
-            TraceFanInLanes(charges, traces.data(), work.paths.data(), work.failures.data(), share);
-          }
-          lock.lock();
-        } else if (work.next == i && work.CanTake()) {
-          // The trace drawn next is computed here when nobody has taken it yet.
-          OneTrace one(work.next++, work);
-          lock.unlock();
-          TraceFanInLanes(charges, traces.data(), work.paths.data(), work.failures.data(), one);
-          lock.lock();
-        } else {
-          work.drawerWaiting = true;
-          work.ready.wait(lock);
-          work.drawerWaiting = false;
-        }
+  CallerShare share(work);
+  for (;;) {
+    DrawDone(work);
+    std::unique_lock lock(work.mutex);
+    const size_t i = work.drawn;
+    if (i == traces.size()) return;
+    if (work.done[i]) continue;
+    if (callerComputes && work.CanTake()) {
+      lock.unlock();
+      // Alone, the caller computes as far as the window goes and then draws; beside
+      // a worker it draws between its steps.
+      if (threads == 1) {
+        work.Compute();
+      } else {
+        TraceFanInLanes(charges, traces.data(), work.paths.data(), work.failures.data(), share);
       }
+    } else if (work.next == i && work.CanTake()) {
+      // The trace drawn next is computed here when nobody has taken it yet.
+      OneTrace one(work.next++, work);
+      lock.unlock();
+      TraceFanInLanes(charges, traces.data(), work.paths.data(), work.failures.data(), one);
+    } else {
+      work.drawerWaiting = true;
+      work.ready.wait(lock);
+      work.drawerWaiting = false;
     }
-    // A field line stays 0.05 units from every node, so no stored value can
-    // overflow; should it happen, the error comes where the trace would have.
-    work.paths[i].Draw();
-    work.paths[i] = TracedPath();
-    if (work.failures[i]) std::rethrow_exception(work.failures[i]);
-    {
-      std::lock_guard lock(work.mutex);
-      work.drawn = i + 1;
-    }
-    work.room.notify_one();  // one more trace fits into the window
   }
 }
 

@@ -23,62 +23,67 @@ constexpr int64_t DistanceWindow = 3;
 constexpr int64_t CubeWindow = 3;
 constexpr int64_t QuotientWindow = 2;
 
-// The sum s + a b of a stored value s and a product rounded once, t = a b, as the
-// stored value it rounds to, in stored; gives the lanes where that value is the
-// extended result's rounding, as the scalar StoreSum's.
+// The sum s + a b of a stored value s and t = a b, the product rounded once, as
+// the stored value it rounds to, in stored. Gives the lanes where that value is the
+// rounding of the extended result X, as the scalar StoreSum's.
 //
-// r = s + t lies within 2^-53 (1 + 2^-10) (|t| + |r|) of the extended result
-// (tie_test.h): below 5.1 units of r while |t| <= 4 |r|, below 66 while
-// |t| <= 64 |r|, so r rounds as the extended result does unless it lies within
-// that many units of the tie (with the range test that SumPair shows is not needed).
+// With a fused multiply the residual a b - t is a double, known exactly, and so is
+// the error of r = s + t (Knuth's two-sum), so the exact value is E = r + error +
+// residual. The stored value is that of c = r + residual, which waits on s through
+// two additions only. Where error and residual are both 0, r is E and X, even on a
+// tie. Otherwise c lies within |error| + half a unit of E, below 1.5 units of c (|r|
+// is at most |c| (1 + 2^-43)); X, rounded to 64 bits twice, lies within 2^-64 (|t| +
+// |X|) (1 + 2^-52) of E, below 0.51 units of c while |t| <= 1024 |c| (a unit of c
+// is above 2^-53 |c|): c rounds as X does unless it lies within 3 units of the tie.
+// Such a c is at least 2^-61 / 1024 (a term's least size), inside the stored range.
 //
-// With a fused multiply the residual of the product is known exactly, and where the
-// sum is exact (r - s is t and r - t is s: true of every sum whose fields cancel
-// to a quarter of the term or less, by Sterbenz's lemma) c = r + residual lies
-// within half a unit of the exact value s + a b, and the extended result within
-// 2^-64 (|t| + |r|) (1 + 2^-52) of that (two roundings to 64 bits), which is below
-// 3000 2^-64 2 |c| (1 + 2^-52) < 1.5 units of c while |t| + |r| <= 3000 |c|: c
-// rounds as it does unless it lies within 2 units of the tie. Such a c is at least
-// 2^-63 / 3000 (a term's least size), inside the stored range. With a residual of 0
-// c is the exact value, and so is the extended result, even on a tie.
-LANES_INLINE unsigned StoredSum(D s, D a, D b, D& stored) {
-  const D t = Mul(a, b);
+// Without it: r lies within 2^-53 (1 + 2^-10) (|t| + |r|) of X (tie_test.h): below
+// 5.1 units of r while |t| <= 4 |r|, below 66 while |t| <= 64 |r|, so r rounds as X
+// does unless it lies within that many units of the tie (with the range test that
+// SumPair shows is not needed).
+LANES_INLINE M StoredSum(D s, [[maybe_unused]] D a, [[maybe_unused]] D b, D t, D& stored) {
   const D r = Add(s, t);
-  const D at = Abs(t), ar = Abs(r);
 #if defined(LANES_FUSED)
   const D residual = Residual(a, b, t);
   const D c = Add(r, residual);
-  const D sumExact = AndMask(EqualMask(Sub(r, s), t), EqualMask(Sub(r, t), s));
-  const D small = AndMask(LessEqualMask(at, Mul(Set(4.0), ar)), ClearOfTieMask(r, 6));
-  const D exact = AndMask(sumExact, EqualMask(residual, Set(0.0)));
-  const D cancelling = AndMask(AndMask(sumExact, LessEqualMask(Add(at, ar), Mul(Set(3000.0), Abs(c)))),
-                               ClearOfTieMask(c, 2));
-  stored = Select(sumExact, Rounded(c), Rounded(r));
-  return Lanes(OrMask(OrMask(small, exact), cancelling));
+  M near;
+  stored = RoundedUnlessNear(c, 3, near);
+  const M clear = AndNot(LessEqual(Abs(t), Mul(Set(1024.0), Abs(c))), near);
+  if (!All(clear)) [[unlikely]] {
+    const D sPart = Sub(r, t), tPart = Sub(r, sPart);
+    const D error = Add(Sub(s, sPart), Sub(t, tPart));
+    stored = Rounded(c);
+    return Or(clear, And(Equal(error, Set(0.0)), Equal(residual, Set(0.0))));
+  }
+  return clear;
 #else
   stored = Rounded(r);
-  const unsigned small = LessEqual(at, Mul(Set(4.0), ar)) & ~NearTie(r, 6);
-  const unsigned cancelling = LessEqual(at, Mul(Set(64.0), ar)) & ~NearTie(r, 66);
-  return small | cancelling;
+  const D at = Abs(t), ar = Abs(r);
+  const M small = AndNot(LessEqual(at, Mul(Set(4.0), ar)), NearTie(r, 6));
+  const M cancelling = AndNot(LessEqual(at, Mul(Set(64.0), ar)), NearTie(r, 66));
+  return Or(small, cancelling);
 #endif
 }
 
 // Steps every lane from (x, y) with step h; the next points go to (nx, ny). For a
 // flagged lane the next point is to be thrown away.
 // The lanes' sums after charge i again, by the scalar forms, for the lanes in redo:
-// the sums before it in lastX, lastY, after it into nextX, nextY. Gives the lanes
+// the sums before it in lastX, lastY, after it into nextX, nextY; the lanes' weights
+// q w in weights, to be computed again for the lanes in weightTies. Gives the lanes
 // that need the scalar step.
 [[gnu::cold, gnu::noinline]] LANES_TARGET inline unsigned SumsByScalar(const TraceCharges& charges, int i,
                                                                       const double* x, const double* y,
-                                                                      unsigned redo, const double* lastX,
+                                                                      unsigned redo, unsigned weightTies,
+                                                                      const double* weights, const double* lastX,
                                                                       const double* lastY, double* nextX,
                                                                       double* nextY) {
   unsigned scalar = 0;
   for (int lane = 0; lane < Width; ++lane) {
     if (!(redo >> lane & 1)) continue;
     const double la = charges.X[i] - x[lane], lb = charges.Y[i] - y[lane];
-    double weight;
-    if (!fast_step::Weight(la, lb, weight) ||
+    // q w is exact, so is w = q w / q (a charge of 0 has its weight computed again).
+    double weight = charges.Q[i] != 0.0 ? weights[lane] / charges.Q[i] : 0.0;
+    if (((weightTies >> lane & 1 || charges.Q[i] == 0.0) && !fast_step::Weight(la, lb, weight)) ||
         !fast_step::Accumulate(lastX[lane], charges.Q[i], la, weight, nextX[lane]) ||
         !fast_step::Accumulate(lastY[lane], charges.Q[i], lb, weight, nextY[lane])) {
       scalar |= 1u << lane;
@@ -94,42 +99,56 @@ LANES_TARGET inline LanesStepped StepLanes(const TraceCharges& charges, TraceKin
   const D px = Load(x), py = Load(y);
   // The weights q w of every charge first: they do not depend on each other.
   D weights[MaxCharges];
-  unsigned weightTies[MaxCharges];
-  D nearest = Set(1e300);  // the smallest distance to a charge
+  M weightTies[MaxCharges];
+  D nearest = Set(1e300), farthest = Set(0.0);  // the distances to the charges
+  // First the distances, then the cubes and their reciprocals: a loop with one
+  // long operation lets more of its rounds run at once.
+  D distances[MaxCharges], offsetX[MaxCharges], offsetY[MaxCharges];
   for (int i = 0; i < charges.count; ++i) {
     // X[i] - x is exact (see tie_test.h), so is q w.
-    const D a = Sub(Set(charges.X[i]), px);
-    const D b = Sub(Set(charges.Y[i]), py);
+    const D a = offsetX[i] = Sub(Set(charges.X[i]), px);
+    const D b = offsetY[i] = Sub(Set(charges.Y[i]), py);
     const D d0 = Sqrt(Add(Mul(a, a), Mul(b, b)));
-    const D d = Rounded(d0);
-    const D c0 = Mul(Mul(d, d), d);
-    const D c = Rounded(c0);
-    const D w0 = Div(Set(1.0), c);
-    weights[i] = Mul(Set(charges.Q[i]), Rounded(w0));
+    M near;
+    const D d = RoundedUnlessNear(d0, DistanceWindow, near);
+    distances[i] = d;
     nearest = Min(nearest, d);
-    // For 2^-40 <= d < 2^6 the cube, its reciprocal and the terms lie well inside
-    // the stored range and the sums need no range test (tie_test.h, SumPair).
-    weightTies[i] = NearTie(d0, DistanceWindow) | Less(d, Set(0x1p-40)) | (AllLanes & ~Less(d, Set(0x1p6))) |
-                    NearTie(c0, CubeWindow) | NearTie(w0, QuotientWindow);
+    farthest = Max(farthest, d);
+    weightTies[i] = near;
   }
+  for (int i = 0; i < charges.count; ++i) {
+    const D d = distances[i];
+    const D c0 = Mul(Mul(d, d), d);
+    M nearCube, nearReciprocal;
+    const D c = RoundedUnlessNear(c0, CubeWindow, nearCube);
+    const D w0 = Div(Set(1.0), c);
+    weights[i] = Mul(Set(charges.Q[i]), RoundedUnlessNear(w0, QuotientWindow, nearReciprocal));
+    weightTies[i] = Or(weightTies[i], Or(nearCube, nearReciprocal));
+  }
+  // For 2^-40 <= d < 2^6 the cube, its reciprocal and the terms lie well inside the
+  // stored range and the sums need no range test (tie_test.h, SumPair); a lane
+  // outside it is given up on, whatever its sums.
+  unsigned scalar = Lanes(Or(Less(nearest, Set(0x1p-40)), Not(Less(farthest, Set(0x1p6)))));
   // Then the sums, in table order.
   D ex = Set(0.0), ey = Set(0.0);
-  unsigned scalar = 0;
   for (int i = 0; i < charges.count; ++i) {
-    const D a = Sub(Set(charges.X[i]), px);
-    const D b = Sub(Set(charges.Y[i]), py);
+    const D a = offsetX[i], b = offsetY[i];
     D sx, sy;
-    unsigned redo = weightTies[i] | (AllLanes & ~(StoredSum(ex, a, weights[i], sx) & StoredSum(ey, b, weights[i], sy)));
-    redo &= ~scalar;  // a lane already given up needs nothing more
-    if (redo != 0) [[unlikely]] {
-      alignas(32) double nextX[Width], nextY[Width], lastX[Width], lastY[Width];
-      Store(nextX, sx);
-      Store(nextY, sy);
-      Store(lastX, ex);
-      Store(lastY, ey);
-      scalar |= SumsByScalar(charges, i, x, y, redo, lastX, lastY, nextX, nextY);
-      sx = Load(nextX);
-      sy = Load(nextY);
+    const M stored =
+        And(StoredSum(ex, a, weights[i], Mul(a, weights[i]), sx), StoredSum(ey, b, weights[i], Mul(b, weights[i]), sy));
+    if (Any(Or(weightTies[i], Not(stored)))) [[unlikely]] {
+      const unsigned redo = Lanes(Or(weightTies[i], Not(stored))) & ~scalar;  // a lane given up needs nothing more
+      if (redo != 0) {
+        alignas(32) double nextX[Width], nextY[Width], lastX[Width], lastY[Width], laneWeights[Width];
+        Store(nextX, sx);
+        Store(nextY, sy);
+        Store(lastX, ex);
+        Store(lastY, ey);
+        Store(laneWeights, weights[i]);
+        scalar |= SumsByScalar(charges, i, x, y, redo, Lanes(weightTies[i]), laneWeights, lastX, lastY, nextX, nextY);
+        sx = Load(nextX);
+        sy = Load(nextY);
+      }
     }
     ex = sx;
     ey = sy;
@@ -137,14 +156,15 @@ LANES_TARGET inline LanesStepped StepLanes(const TraceCharges& charges, TraceKin
   // The length of the field and the unit vector: a vanishing field, a component
   // below the stored range or a tie sends the lane to the scalar step.
   const D m0 = Sqrt(Add(Mul(ex, ex), Mul(ey, ey)));
-  const D m = Rounded(m0);
-  scalar |= NearTie(m0, DistanceWindow) | (AllLanes & ~(LessEqual(Set(0x1p-127), m)));
+  M nearM, nearX, nearY;
+  const D m = RoundedUnlessNear(m0, DistanceWindow, nearM);
+  M given = Or(nearM, Not(LessEqual(Set(0x1p-127), m)));
   const D ux0 = Div(ex, m), uy0 = Div(ey, m);
-  const D ux = Rounded(ux0), uy = Rounded(uy0);
-  scalar |= NearTie(ux0, QuotientWindow) | NearTie(uy0, QuotientWindow);
+  const D ux = RoundedUnlessNear(ux0, QuotientWindow, nearX), uy = RoundedUnlessNear(uy0, QuotientWindow, nearY);
+  given = Or(given, Or(nearX, nearY));
   // A component of 0 comes from a sum of 0, which moves the point by h 0 = 0.
   const D tiny = Set(0x1p-127), zero = Set(0.0);
-  scalar |= AllLanes & ~((LessEqual(tiny, Abs(ux)) | Equal(ux, zero)) & (LessEqual(tiny, Abs(uy)) | Equal(uy, zero)));
+  given = Or(given, Not(And(Or(LessEqual(tiny, Abs(ux)), Equal(ux, zero)), Or(LessEqual(tiny, Abs(uy)), Equal(uy, zero)))));
   // (ux, uy) for field lines, (uy, -ux) for equipotential lines; h (-ux) = (-h) ux.
   const D hs = Load(h);
   const D dx = kind == FieldLine ? ux : uy;
@@ -153,13 +173,14 @@ LANES_TARGET inline LanesStepped StepLanes(const TraceCharges& charges, TraceKin
   // A point inside the drawing area is at least 0.025 from 0, so a next point that
   // is not 0 lies well inside the stored range for |h| < 2^100.
   D nextX, nextY;
-  scalar |= AllLanes & ~(StoredSum(px, hs, dx, nextX) & StoredSum(py, dy, dyFactor, nextY) & Less(Abs(hs), Set(0x1p100)));
+  const M advanced = And(And(StoredSum(px, hs, dx, Mul(hs, dx), nextX), StoredSum(py, dy, dyFactor, Mul(dy, dyFactor), nextY)),
+                         Less(Abs(hs), Set(0x1p100)));
   Store(nx, nextX);
   Store(ny, nextY);
   // The next point lies in a charge's box only within 0.071 of its node, so within
   // 0.071 + |h| of the point now.
-  const unsigned nearCharge = Less(nearest, Add(Abs(hs), Set(0.08)));
-  return {scalar, nearCharge};
+  const unsigned nearCharge = Lanes(Less(nearest, Add(Abs(hs), Set(0.08))));
+  return {scalar | Lanes(Or(given, Not(advanced))), nearCharge};
 }
 
 }  // namespace LANES_NS

@@ -50,6 +50,7 @@ LANES_TARGET inline void TraceInLanes(const TraceCharges& charges, const FanTrac
       if (from != lane) h[lane] = h[from];
     }
     const LanesStepped flags = StepLanes(charges, FieldLine, x, y, h, nx, ny);
+    bool anyEnded = false;
     for (int lane = 0; lane < Width; ++lane) {
       if (!(active >> lane & 1)) continue;
       const size_t i = trace[lane];
@@ -71,8 +72,10 @@ LANES_TARGET inline void TraceInLanes(const TraceCharges& charges, const FanTrac
               !walks[lane]->WantsStep();
       if (!ended) continue;
       source.Done(i);
+      anyEnded = true;
       if (!fill(lane)) active &= ~(1u << lane);
     }
+    if (anyEnded) source.Between();  // something may be ready to draw
   }
 }
 

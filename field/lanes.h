@@ -4,7 +4,8 @@
 // This header hides the instruction set: a source that defines FIELDLINES_LANES_AVX2
 // before including it gets 4 lanes of AVX2 with FMA (in functions marked for them,
 // so the rest of that source still runs on any x86-64), otherwise x86-64 gets 2 lanes of
-// SSE2 and every other processor 2 lanes of portable code. Each flavour lives in a
+// SSE2, WebAssembly 2 lanes of its SIMD (with a fused product's residual) and every
+// other processor 2 lanes of portable code. Each flavour lives in a
 // namespace of its own (LANES_NS), so the flavours never stand in for each other.
 //
 // The 40-bit rounding of the stored values is done on the bits, halves away from
@@ -22,6 +23,14 @@
 #define LANES_NS lanes_avx2
 #define LANES_INLINE [[gnu::always_inline, gnu::target("avx2,fma")]] inline
 #define LANES_TARGET [[gnu::target("avx2,fma")]]
+#define LANES_FUSED 1
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#define LANES_NS lanes_wasm
+#define LANES_INLINE [[gnu::always_inline]] inline
+// The step a function of its own, called for every step: the engine optimises a
+// function only for its later calls, and so it does while the first fan is drawn.
+#define LANES_TARGET [[gnu::noinline]]
 #define LANES_FUSED 1
 #elif defined(__SSE2__)
 #include <emmintrin.h>
@@ -49,47 +58,100 @@ LANES_INLINE D Mul(D a, D b) { return _mm256_mul_pd(a, b); }
 LANES_INLINE D Div(D a, D b) { return _mm256_div_pd(a, b); }
 LANES_INLINE D Sqrt(D a) { return _mm256_sqrt_pd(a); }
 LANES_INLINE D Min(D a, D b) { return _mm256_min_pd(a, b); }
+LANES_INLINE D Max(D a, D b) { return _mm256_max_pd(a, b); }
 LANES_INLINE D Abs(D a) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), a); }
-// The bits of each lane and'ed or or'ed with a mask.
-LANES_INLINE D AndBits(D a, uint64_t mask) {
-  return _mm256_and_pd(a, _mm256_castsi256_pd(_mm256_set1_epi64x(static_cast<int64_t>(mask))));
-}
-LANES_INLINE D OrBits(D a, uint64_t mask) {
-  return _mm256_or_pd(a, _mm256_castsi256_pd(_mm256_set1_epi64x(static_cast<int64_t>(mask))));
-}
 // a b - p exactly, for p the rounded product a b (LANES_FUSED only): the fused
 // operation rounds once, and that residual is a double.
 LANES_INLINE D Residual(D a, D b, D p) { return _mm256_fmsub_pd(a, b, p); }
-// All bits set in the lanes where a == b; a where a mask is set, else b.
-LANES_INLINE D EqualMask(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
-LANES_INLINE D Select(D mask, D a, D b) { return _mm256_blendv_pd(b, a, mask); }
-LANES_INLINE unsigned Lanes(D mask) { return static_cast<unsigned>(_mm256_movemask_pd(mask)); }
-LANES_INLINE D LessEqualMask(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LE_OQ); }
-LANES_INLINE D AndMask(D a, D b) { return _mm256_and_pd(a, b); }
-LANES_INLINE D OrMask(D a, D b) { return _mm256_or_pd(a, b); }
-// All bits set in the lanes that NearTie would not give.
-LANES_INLINE D ClearOfTieMask(D r, int64_t window) {
-  const __m256i moved = _mm256_add_epi64(_mm256_castpd_si256(r), _mm256_set1_epi64x(window - int64_t{store_rounding::Half}));
-  const __m256i low = _mm256_and_si256(moved, _mm256_set1_epi64x(store_rounding::Dropped));
-  return _mm256_castsi256_pd(_mm256_cmpgt_epi64(low, _mm256_set1_epi64x(2 * window)));
-}
-// The lanes (bit i for lane i) where a < b, a <= b, a >= b, a == b (false for NaN).
-LANES_INLINE unsigned Less(D a, D b) { return static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(a, b, _CMP_LT_OQ))); }
-LANES_INLINE unsigned LessEqual(D a, D b) {
-  return static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(a, b, _CMP_LE_OQ)));
-}
-LANES_INLINE unsigned Equal(D a, D b) { return static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(a, b, _CMP_EQ_OQ))); }
+// Masks: all bits set in the lanes where a condition holds (false for NaN).
+using M = __m256d;
+LANES_INLINE M Less(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
+LANES_INLINE M LessEqual(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LE_OQ); }
+LANES_INLINE M Equal(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
+LANES_INLINE M Or(M a, M b) { return _mm256_or_pd(a, b); }
+LANES_INLINE M And(M a, M b) { return _mm256_and_pd(a, b); }
+LANES_INLINE M AndNot(M a, M b) { return _mm256_andnot_pd(b, a); }  // a and not b
+LANES_INLINE M Not(M a) { return _mm256_xor_pd(a, _mm256_castsi256_pd(_mm256_set1_epi64x(-1))); }
+LANES_INLINE bool Any(M a) { return !_mm256_testz_pd(a, a); }
+LANES_INLINE bool All(M a) { return _mm256_movemask_pd(a) == 0xF; }
+// The lanes of a mask as bits, bit i for lane i.
+LANES_INLINE unsigned Lanes(M a) { return static_cast<unsigned>(_mm256_movemask_pd(a)); }
+// a where the mask is set, else b.
+LANES_INLINE D Select(M mask, D a, D b) { return _mm256_blendv_pd(b, a, mask); }
 // Each lane rounded to 40 significant bits, halves away from zero.
 LANES_INLINE D Rounded(D r) {
   const __m256i b = _mm256_add_epi64(_mm256_castpd_si256(r), _mm256_set1_epi64x(store_rounding::Half));
   return _mm256_castsi256_pd(_mm256_and_si256(b, _mm256_set1_epi64x(~store_rounding::Dropped)));
 }
 // The lanes whose bits below the 40th lie within window units of the tie (0x1000).
-LANES_INLINE unsigned NearTie(D r, int64_t window) {
+LANES_INLINE M NearTie(D r, int64_t window) {
   const __m256i moved = _mm256_add_epi64(_mm256_castpd_si256(r), _mm256_set1_epi64x(window - int64_t{store_rounding::Half}));
   const __m256i low = _mm256_and_si256(moved, _mm256_set1_epi64x(store_rounding::Dropped));
-  const __m256i near = _mm256_cmpgt_epi64(_mm256_set1_epi64x(2 * window + 1), low);
-  return static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(near)));
+  return _mm256_castsi256_pd(_mm256_cmpgt_epi64(_mm256_set1_epi64x(2 * window + 1), low));
+}
+// Rounded(r), with NearTie(r, window) in near, sharing one addition: the bits plus
+// half and the window carry into the 40th bit just where r + half alone does, but
+// for the lanes near the tie, whose rounded value is then not to be used.
+LANES_INLINE D RoundedUnlessNear(D r, int64_t window, M& near) {
+  const __m256i moved = _mm256_add_epi64(_mm256_castpd_si256(r), _mm256_set1_epi64x(window + int64_t{store_rounding::Half}));
+  const __m256i low = _mm256_and_si256(moved, _mm256_set1_epi64x(store_rounding::Dropped));
+  near = _mm256_castsi256_pd(_mm256_cmpgt_epi64(_mm256_set1_epi64x(2 * window + 1), low));
+  return _mm256_castsi256_pd(_mm256_andnot_si256(_mm256_set1_epi64x(store_rounding::Dropped), moved));
+}
+
+#elif defined(__wasm_simd128__)
+
+// WebAssembly SIMD, two lanes. The residual of a product comes from Dekker's exact
+// product instead of a fused operation: a b - p is exact while the product and its
+// parts stay far from the ends of the double range, as every term and step here
+// does (a lane outside them is given up on anyway). The engines run 64-bit integer
+// compares slowly, so the tie tests compare 32-bit halves.
+constexpr int Width = 2;
+using D = v128_t;
+LANES_INLINE D Set(double v) { return wasm_f64x2_splat(v); }
+LANES_INLINE D Load(const double* p) { return wasm_v128_load(p); }
+LANES_INLINE void Store(double* p, D v) { wasm_v128_store(p, v); }
+LANES_INLINE D Add(D a, D b) { return wasm_f64x2_add(a, b); }
+LANES_INLINE D Sub(D a, D b) { return wasm_f64x2_sub(a, b); }
+LANES_INLINE D Mul(D a, D b) { return wasm_f64x2_mul(a, b); }
+LANES_INLINE D Div(D a, D b) { return wasm_f64x2_div(a, b); }
+LANES_INLINE D Sqrt(D a) { return wasm_f64x2_sqrt(a); }
+// As the SSE2 minimum: the second operand where either is NaN or both are 0.
+LANES_INLINE D Min(D a, D b) { return wasm_f64x2_pmin(b, a); }
+LANES_INLINE D Max(D a, D b) { return wasm_f64x2_pmax(b, a); }
+LANES_INLINE D Abs(D a) { return wasm_f64x2_abs(a); }
+LANES_INLINE D Residual(D a, D b, D p) {
+  const D split = Set(0x1p27 + 1);
+  const D sa = Mul(split, a), sb = Mul(split, b);
+  const D ah = Sub(sa, Sub(sa, a)), bh = Sub(sb, Sub(sb, b));
+  const D al = Sub(a, ah), bl = Sub(b, bh);
+  return Add(Add(Add(Sub(Mul(ah, bh), p), Mul(ah, bl)), Mul(al, bh)), Mul(al, bl));
+}
+using M = v128_t;
+LANES_INLINE M Less(D a, D b) { return wasm_f64x2_lt(a, b); }
+LANES_INLINE M LessEqual(D a, D b) { return wasm_f64x2_le(a, b); }
+LANES_INLINE M Equal(D a, D b) { return wasm_f64x2_eq(a, b); }
+LANES_INLINE M Or(M a, M b) { return wasm_v128_or(a, b); }
+LANES_INLINE M And(M a, M b) { return wasm_v128_and(a, b); }
+LANES_INLINE M AndNot(M a, M b) { return wasm_v128_andnot(a, b); }
+LANES_INLINE M Not(M a) { return wasm_v128_not(a); }
+LANES_INLINE unsigned Lanes(M a) { return wasm_i64x2_bitmask(a); }
+LANES_INLINE bool Any(M a) { return wasm_v128_any_true(a); }
+LANES_INLINE bool All(M a) { return Lanes(a) == 3; }
+LANES_INLINE D Select(M mask, D a, D b) { return wasm_v128_bitselect(a, b, mask); }
+LANES_INLINE D Rounded(D r) {
+  return wasm_v128_and(wasm_i64x2_add(r, wasm_i64x2_splat(store_rounding::Half)),
+                       wasm_i64x2_splat(~store_rounding::Dropped));
+}
+// The bits below the 40th of each lane, moved so that the window around the tie is
+// 0 .. 2 window, in both 32-bit halves of the lane (its high half is 0).
+LANES_INLINE D TieDistance(D r, int64_t window) {
+  const D low = wasm_v128_and(wasm_i64x2_add(r, wasm_i64x2_splat(window - int64_t{store_rounding::Half})),
+                              wasm_i64x2_splat(store_rounding::Dropped));
+  return wasm_i32x4_shuffle(low, low, 0, 0, 2, 2);
+}
+LANES_INLINE M NearTie(D r, int64_t window) {
+  return wasm_i32x4_gt(wasm_i32x4_splat(static_cast<int32_t>(2 * window + 1)), TieDistance(r, window));
 }
 
 #elif defined(__SSE2__)
@@ -105,27 +167,31 @@ LANES_INLINE D Mul(D a, D b) { return _mm_mul_pd(a, b); }
 LANES_INLINE D Div(D a, D b) { return _mm_div_pd(a, b); }
 LANES_INLINE D Sqrt(D a) { return _mm_sqrt_pd(a); }
 LANES_INLINE D Min(D a, D b) { return _mm_min_pd(a, b); }
+LANES_INLINE D Max(D a, D b) { return _mm_max_pd(a, b); }
 LANES_INLINE D Abs(D a) { return _mm_andnot_pd(_mm_set1_pd(-0.0), a); }
-LANES_INLINE D AndBits(D a, uint64_t mask) {
-  return _mm_and_pd(a, _mm_castsi128_pd(_mm_set1_epi64x(static_cast<int64_t>(mask))));
-}
-LANES_INLINE D OrBits(D a, uint64_t mask) {
-  return _mm_or_pd(a, _mm_castsi128_pd(_mm_set1_epi64x(static_cast<int64_t>(mask))));
-}
-LANES_INLINE unsigned Less(D a, D b) { return static_cast<unsigned>(_mm_movemask_pd(_mm_cmplt_pd(a, b))); }
-LANES_INLINE unsigned LessEqual(D a, D b) { return static_cast<unsigned>(_mm_movemask_pd(_mm_cmple_pd(a, b))); }
-LANES_INLINE unsigned Equal(D a, D b) { return static_cast<unsigned>(_mm_movemask_pd(_mm_cmpeq_pd(a, b))); }
+using M = __m128d;
+LANES_INLINE M Less(D a, D b) { return _mm_cmplt_pd(a, b); }
+LANES_INLINE M LessEqual(D a, D b) { return _mm_cmple_pd(a, b); }
+LANES_INLINE M Equal(D a, D b) { return _mm_cmpeq_pd(a, b); }
+LANES_INLINE M Or(M a, M b) { return _mm_or_pd(a, b); }
+LANES_INLINE M And(M a, M b) { return _mm_and_pd(a, b); }
+LANES_INLINE M AndNot(M a, M b) { return _mm_andnot_pd(b, a); }
+LANES_INLINE M Not(M a) { return _mm_xor_pd(a, _mm_castsi128_pd(_mm_set1_epi64x(-1))); }
+LANES_INLINE unsigned Lanes(M a) { return static_cast<unsigned>(_mm_movemask_pd(a)); }
+LANES_INLINE bool Any(M a) { return Lanes(a) != 0; }
+LANES_INLINE bool All(M a) { return Lanes(a) == (1u << Width) - 1; }
+LANES_INLINE D Select(M mask, D a, D b) { return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b)); }
 LANES_INLINE D Rounded(D r) {
   const __m128i b = _mm_add_epi64(_mm_castpd_si128(r), _mm_set1_epi64x(store_rounding::Half));
   return _mm_castsi128_pd(_mm_and_si128(b, _mm_set1_epi64x(~store_rounding::Dropped)));
 }
-LANES_INLINE unsigned NearTie(D r, int64_t window) {
+LANES_INLINE M NearTie(D r, int64_t window) {
   // The high half of each lane's low bits is 0, so a 32-bit compare sees the whole
-  // value; the low halves' results are bits 0 and 2 of the mask.
+  // value; its result in each lane's low half is copied to the high half.
   const __m128i moved = _mm_add_epi64(_mm_castpd_si128(r), _mm_set1_epi64x(window - int64_t{store_rounding::Half}));
   const __m128i low = _mm_and_si128(moved, _mm_set1_epi64x(store_rounding::Dropped));
-  const int mask = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(_mm_set1_epi64x(2 * window + 1), low)));
-  return static_cast<unsigned>((mask & 1) | ((mask >> 1) & 2));
+  const __m128i near = _mm_cmpgt_epi32(_mm_set1_epi64x(2 * window + 1), low);
+  return _mm_castsi128_pd(_mm_shuffle_epi32(near, _MM_SHUFFLE(2, 2, 0, 0)));
 }
 
 #else
@@ -154,21 +220,37 @@ LANES_INLINE D Div(D a, D b) { LANES_EACH(a.v[i] / b.v[i]); }
 LANES_INLINE D Sqrt(D a) { LANES_EACH(std::sqrt(a.v[i])); }
 // As the SSE2 minimum: the second operand where either is NaN or both are 0.
 LANES_INLINE D Min(D a, D b) { LANES_EACH(a.v[i] < b.v[i] ? a.v[i] : b.v[i]); }
+LANES_INLINE D Max(D a, D b) { LANES_EACH(a.v[i] > b.v[i] ? a.v[i] : b.v[i]); }
 LANES_INLINE D Abs(D a) { LANES_EACH(std::fabs(a.v[i])); }
-LANES_INLINE D AndBits(D a, uint64_t mask) { LANES_EACH(BitCast<double>(BitCast<uint64_t>(a.v[i]) & mask)); }
-LANES_INLINE D OrBits(D a, uint64_t mask) { LANES_EACH(BitCast<double>(BitCast<uint64_t>(a.v[i]) | mask)); }
-LANES_INLINE unsigned Less(D a, D b) { LANES_MASK(a.v[i] < b.v[i]); }
-LANES_INLINE unsigned LessEqual(D a, D b) { LANES_MASK(a.v[i] <= b.v[i]); }
-LANES_INLINE unsigned Equal(D a, D b) { LANES_MASK(a.v[i] == b.v[i]); }
+// Masks are the lanes' bits, bit i for lane i.
+using M = unsigned;
+LANES_INLINE M Less(D a, D b) { LANES_MASK(a.v[i] < b.v[i]); }
+LANES_INLINE M LessEqual(D a, D b) { LANES_MASK(a.v[i] <= b.v[i]); }
+LANES_INLINE M Equal(D a, D b) { LANES_MASK(a.v[i] == b.v[i]); }
+LANES_INLINE M Or(M a, M b) { return a | b; }
+LANES_INLINE M And(M a, M b) { return a & b; }
+LANES_INLINE M AndNot(M a, M b) { return a & ~b; }
+LANES_INLINE M Not(M a) { return ~a & ((1u << Width) - 1); }
+LANES_INLINE unsigned Lanes(M a) { return a; }
+LANES_INLINE bool Any(M a) { return a != 0; }
+LANES_INLINE bool All(M a) { return a == (1u << Width) - 1; }
+LANES_INLINE D Select(M mask, D a, D b) { LANES_EACH(mask >> i & 1 ? a.v[i] : b.v[i]); }
 LANES_INLINE D Rounded(D r) {
   LANES_EACH(BitCast<double>(store_rounding::RoundedBits(BitCast<uint64_t>(r.v[i]))));
 }
-LANES_INLINE unsigned NearTie(D r, int64_t window) {
+LANES_INLINE M NearTie(D r, int64_t window) {
   LANES_MASK(store_rounding::NearTie(BitCast<uint64_t>(r.v[i]), static_cast<uint64_t>(window)));
 }
 #undef LANES_EACH
 #undef LANES_MASK
 
+#endif
+
+#if !defined(FIELDLINES_LANES_AVX2)
+LANES_INLINE D RoundedUnlessNear(D r, int64_t window, M& near) {
+  near = NearTie(r, window);
+  return Rounded(r);
+}
 #endif
 
 constexpr unsigned AllLanes = (1u << Width) - 1;

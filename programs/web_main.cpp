@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: MIT
 // The entry point of the browser program. The page's address gives the command line
 // (?args=...) and a starting setup (?setup=C,R,Q;...); the page's buttons save the
-// charge table, share it as a link, and check a setup file before opening it.
+// charge table, share it as a link, and check a setup file before the program opens
+// it in place.
 #include <emscripten.h>
 
 #include <optional>
 #include <string>
 
 #include "app/main_menu.h"
+#include "charges/setup_file.h"
 #include "charges/setup_format.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
+#include "platform/setup_actions.h"
 #include "platform/web/web_backend.h"
 
 namespace {
@@ -64,6 +67,7 @@ int main() {
     code = 2;
   } else {
     InstallBackend(WebBackend);
+    InstallSetupActions({OpenSetupIntoChargeTable, SaveChargeTable});
     try {
       RunProgram();
     } catch (const ProgramExit& exit) {

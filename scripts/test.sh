@@ -34,8 +34,8 @@ cmake --build build-sanitize -j "$jobs"
 
 # The tests that pin the numbers, and what they need built.
 number_targets=(fieldlines-replay soft_extended_mpfr_test sine_cosine_test real6_test
-  draw_log_hash_test stored_values_hash_test)
-number_tests='^(SoftExtended|SineCosine|Real6|Nearest|DrawLogHash|StoredValuesHash|example_log_)'
+  draw_log_hash_test stored_values_hash_test fan_lanes_test)
+number_tests='^(SoftExtended|SineCosine|Real6|Nearest|DrawLogHash|StoredValuesHash|Widths/FanLanesTest|example_log_)'
 
 # The software extended arithmetic on this PC, against the x87 too.
 cmake -S . -B build-soft -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DFIELDLINES_SOFT_EXTENDED=ON \

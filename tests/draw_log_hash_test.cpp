@@ -43,8 +43,9 @@ class DrawLogHashTest : public FieldTest {
 TEST_F(DrawLogHashTest, FanOfAMixedArrangement) {
   Mixed();
   for (int lanes : {1, 2, 4}) {
-    EXPECT_EQ(FanHash(1, lanes), 0x702e9cb5f1afe3f6ULL) << lanes << " lanes";
-    EXPECT_EQ(FanHash(0, lanes), 0x702e9cb5f1afe3f6ULL) << lanes << " lanes";
+    for (int threads : {1, 2, 0}) {
+      EXPECT_EQ(FanHash(threads, lanes), 0x702e9cb5f1afe3f6ULL) << lanes << " lanes, " << threads << " threads";
+    }
   }
 }
 

@@ -9,8 +9,11 @@
 #include "platform/web/web_backend.h"
 
 #include <emscripten.h>
+#include <sys/stat.h>
 
+#include <cstdio>
 #include <deque>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/console.h"
@@ -20,6 +23,8 @@
 #include "platform/texts_table.h"
 #include "platform/screen.h"
 #include "platform/key_translation.h"
+#include "platform/setup_actions.h"
+#include "platform/whole_file.h"
 
 extern "C" {
 int fl_open_display();
@@ -37,15 +42,43 @@ void fl_hint(const char* text);
 void fl_readout(const char* text);
 void fl_texts(const char* language, const char* help, const char* languageLabel, const char* helpLabel);
 int fl_take_language_switch();
+void fl_notice(const char* text);
 
 // What a key press means, for the page to tell its own keys and the browser's from
 // the program's: 0 text, 1 bytes, 2 the break, 3 full screen.
 EMSCRIPTEN_KEEPALIVE int fl_key_meaning(int scancode, int sym, int mod) {
   return static_cast<int>(TranslateKey(scancode, sym, static_cast<uint16_t>(mod)).meaning);
 }
+
+EMSCRIPTEN_KEEPALIVE void fl_request_open(const char* text, const char* name);
 }
 
 namespace {
+
+// Setup files the page opened, put in the in-memory file system, oldest first. Each
+// is opened where the program next waits for input (never inside a drawing), as the
+// window opens a dropped file: the program starts again at the editor with it.
+constexpr char OpenedFolder[] = "/opened";
+std::deque<std::string> openRequests;
+
+void RunOpenRequests() {
+  while (!openRequests.empty()) {
+    const std::string path = std::move(openRequests.front());
+    openRequests.pop_front();
+    const std::string name = path.substr(sizeof OpenedFolder);
+    std::string error;
+    bool opened = false;
+    try {
+      opened = OpenSetup(path, error);
+    } catch (const ProgramRestart&) {
+      std::remove(path.c_str());
+      fl_notice((std::string(Text(TextId::NoticeOpened)) + " " + name).c_str());
+      throw;
+    }
+    std::remove(path.c_str());
+    if (!opened) fl_notice((std::string(Text(TextId::NoticeNotOpened)) + " " + error).c_str());
+  }
+}
 
 // Samples closer together than this are a loop polling back to back: it waits for
 // input instead of spinning.
@@ -154,11 +187,13 @@ void BackendScreenChanged() {}
 MouseSample BackendReadMouse() {
   if (!displayOpen) return MouseSample{0, 0, 0};
   bool arrived = TakeInput();
+  RunOpenRequests();
   // Nothing new since the last sample of a loop that polls back to back: sleep until
   // input comes instead of spinning. The first sample after other work comes at once.
   if (!arrived && transitions.empty() && fl_now() - lastSampleMs < BackToBackMs) {
     Wait(IdleWaitMs, true);
     TakeInput();
+    RunOpenRequests();
   }
   MouseSample sample{pointerX, pointerY, buttons};
   if (!transitions.empty()) {
@@ -173,6 +208,7 @@ void BackendSetCursorVisible(bool visible) { fl_set_cursor(visible ? 1 : 0); }
 
 void BackendWaitForKey() {
   TakeInput();
+  if (displayOpen) RunOpenRequests();
   while (KeyBufferEmpty() && !BreakPending()) {
     if (!displayOpen) {
       // Without graphics no key can come: a break is all that can end the wait.
@@ -181,6 +217,7 @@ void BackendWaitForKey() {
     }
     Wait(IdleWaitMs, true);
     TakeInput();
+    RunOpenRequests();
   }
 }
 
@@ -203,6 +240,26 @@ void BackendHintChanged(Hint hint) {
 }
 
 }  // namespace
+
+// A setup file the page opened (its text, the file's name), for the program to open
+// at its next wait for input; the page has checked it. The page wakes the program.
+void fl_request_open(const char* text, const char* name) {
+  std::string file = name;
+  for (char& c : file) {
+    if (c == '/') c = '_';
+  }
+  if (file.empty() || file == "." || file == "..") file = "setup.fieldlines";
+  const std::string path = std::string(OpenedFolder) + "/" + file;
+  mkdir(OpenedFolder, 0700);
+  std::string error;
+  if (!WriteWholeFile(path, text, true, error)) {
+    fl_notice((std::string(Text(TextId::NoticeNotOpened)) + " " + file + ": " + error).c_str());
+    return;
+  }
+  // Emscripten's file system leaves the file written without read rights.
+  chmod(path.c_str(), 0600);
+  openRequests.push_back(path);
+}
 
 const Backend WebBackend = {
     BackendOpenDisplay,      BackendCloseDisplay, BackendScreenChanged, BackendReadMouse,

@@ -39,6 +39,8 @@ mergeInto(LibraryManager.library, {
       ['pointerdown', 'keydown', 'touchend'].forEach(function(type) {
         window.addEventListener(type, FL.startAudio, true);
       });
+      // The page wakes a waiting program when it gives it a setup file to open.
+      Module['wakeProgram'] = FL.notify;
     },
 
     // The screen pixel under a point of the page, clamped to the screen.
@@ -335,6 +337,10 @@ mergeInto(LibraryManager.library, {
     if (value === null) return -1;
     stringToUTF8(value, buffer, cap);
     return lengthBytesUTF8(value);
+  },
+  // A notice of the program's under the picture (UTF-8 text): a setup opened or not.
+  fl_notice: function(text) {
+    if (Module['onNotice']) Module['onNotice'](UTF8ToString(text));
   },
   fl_program_ended: function(code, text) {
     if (Module['onProgramEnded']) Module['onProgramEnded'](code, UTF8ToString(text));

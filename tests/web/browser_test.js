@@ -114,6 +114,7 @@ async function main() {
     await session(context, base);
     await passwordSession(context, base);
     await setupSession(context, base);
+    await openInPlace(context, base);
     await heaviestFan(context, base);
   } finally {
     await browser.close();
@@ -295,12 +296,10 @@ async function setupSession(context, base) {
                                    !document.getElementById('notice').textContent.includes('setup='));
   const refused = await page.locator('#notice').textContent();
   check(refused.includes('bad.fieldlines:2'), 'a bad setup file is refused, naming its line', JSON.stringify(refused));
-  // A good file restarts the page with its charges.
-  await Promise.all([
-    page.waitForNavigation(),
-    page.setInputFiles('#setup-file', { name: 'quadrupole.fieldlines', mimeType: 'text/plain',
-      buffer: Buffer.from('fieldlines-setup 1\ncharge 10 5 1\ncharge 20 5 -1\ncharge 10 13 -1\ncharge 20 13 1\n') }),
-  ]);
+  // A good file opens in place (see openInPlace), and the address takes its setup.
+  await page.setInputFiles('#setup-file', { name: 'quadrupole.fieldlines', mimeType: 'text/plain',
+                                            buffer: Buffer.from(quadrupole) });
+  await page.waitForFunction(() => location.search.includes('setup=10,5,1'));
   check(page.url().endsWith('index.html?setup=10,5,1;20,5,-1;10,13,-1;20,13,1'), 'a setup file opens as its address', page.url());
   check(errors.length === 0, 'no console error with setups', errors.join(' | '));
   await page.close();
@@ -310,6 +309,74 @@ async function setupSession(context, base) {
   const text = await page.locator('#message').textContent();
   check(text.includes('charge 2'), 'a bad setup in the address gets a message on the page', JSON.stringify(text));
   await page.close();
+}
+
+const quadrupole = 'fieldlines-setup 1\ncharge 10 5 1\ncharge 20 5 -1\ncharge 10 13 -1\ncharge 20 13 1\n';
+
+// A setup file opened in place: from the title screen, the password prompt and a
+// drawing mode the program starts again at the editor with the file's charges,
+// the page not reloaded, as the runner's open-setup does; the password is still
+// asked for afterwards.
+async function openInPlace(context, base) {
+  const file = path.join(work, 'quadrupole.fieldlines');
+  fs.writeFileSync(file, quadrupole);
+  const password = '%D0%BF%D0%B0%D1%80%D0%BE%D0%BB%D1%8C';
+  const menu = async (page, at, item) => {
+    await page.mouse.move(...at(600, 330));
+    await page.mouse.down();
+    await page.waitForTimeout(50);
+    await page.mouse.up();
+    await click(page, at, 300, 142 + 15 * (item - 1));
+  };
+  const menuLines = (item) => ['mouse 600 330 1', 'mouse 600 330 0', ...press(300, 142 + 15 * (item - 1), 1)];
+  const cases = [
+    { name: 'the title screen', address: '', lines: [], idle: [], before: async () => {} },
+    { name: 'the password prompt', address: '?args=' + password, args: ['пароль'],
+      lines: ['key enter', 'mouse 320 250 0', ...press(200, 180, 2), ...menuLines(2)], idle: ['mouse 300 157 0'],
+      before: async (page, at) => {
+        await page.keyboard.press('Enter');
+        await click(page, at, 200, 180, 'right');
+        await menu(page, at, 2);
+      },
+      // Field lines again: the password is asked for again.
+      after: { what: 'the password is still asked for', lines: menuLines(2), act: async (page, at) => menu(page, at, 2) } },
+    { name: 'field-line mode after its fan', address: '',
+      lines: ['key enter', 'mouse 320 250 0', ...press(200, 162, 2), ...press(400, 162, 1), ...menuLines(2),
+              'mouse 300 157 0'],
+      idle: ['mouse 300 157 0'],
+      before: async (page, at) => {
+        await page.keyboard.press('Enter');
+        await click(page, at, 200, 162, 'right');
+        await click(page, at, 400, 162, 'left');
+        await menu(page, at, 2);
+      } },
+  ];
+  for (const c of cases) {
+    const { page, errors, at } = await open(context, base + 'index.html' + c.address);
+    await page.waitForFunction(() => window.Module && Module.presents > 0, null, { timeout: 10000 });
+    await page.evaluate(() => { window.notReloaded = true; });
+    await c.before(page, at);
+    const lines = [...c.lines];
+    await expectPicture(page, lines, `before a setup is opened from ${c.name}`, c.args);
+    await page.setInputFiles('#setup-file', { name: 'quadrupole.fieldlines', mimeType: 'text/plain',
+                                              buffer: Buffer.from(quadrupole) });
+    // The page samples the resting pointer meanwhile; the script says so.
+    lines.push(`open-setup ${file}`, ...c.idle);
+    await expectPicture(page, lines, `a setup opened from ${c.name} restarts at the editor with its charges`, c.args);
+    const notice = await page.locator('#notice').textContent();
+    const navigated = !(await page.evaluate(() => window.notReloaded === true));
+    check(!navigated && notice.includes('quadrupole.fieldlines') && page.url().includes('setup=10,5,1;20,5,-1') &&
+          page.url().includes(c.address.replace('?', '')),
+          `the setup from ${c.name} opens in place, its address kept and the setup in it`,
+          `navigated ${navigated}, notice ${JSON.stringify(notice)}, address ${page.url()}`);
+    if (c.after) {
+      await c.after.act(page, at);
+      lines.push(...c.after.lines);
+      await expectPicture(page, lines, `after the setup opened from ${c.name}, ${c.after.what}`, c.args);
+    }
+    check(errors.length === 0, `no console error opening from ${c.name}`, errors.join(' | '));
+    await page.close();
+  }
 }
 
 // The heaviest fan: 30 charges of +4; its time from the menu pick to the picture.
