@@ -45,15 +45,12 @@ LANES_INLINE void Take(const TraceCharges& charges, int i, int n, D px, D py, Gr
 // The weights and terms of the first n lanes, as WeightPair (X[i] - x is exact, see
 // tie_test.h); gives the lanes whose weight needs more than the packed form.
 LANES_INLINE unsigned Weights(Group& g, int n) {
-  const D d0 = Sqrt(Add(Mul(g.a, g.a), Mul(g.b, g.b)));
-  const D d = Rounded(d0);
-  const D c0 = Mul(Mul(d, d), d);
-  const D c = Rounded(c0);
-  const D w0 = Div(Set(1.0), c);
-  g.w = Rounded(w0);
-  const D inRange = AndMask(LessEqualMask(Set(0x1p-40), d), _mm256_cmp_pd(d, Set(0x1p6), _CMP_LT_OQ));
-  const D clear = AndMask(AndMask(ClearOfTieMask(d0, DistanceWindow), ClearOfTieMask(c0, CubeWindow)),
-                          AndMask(ClearOfTieMask(w0, QuotientWindow), inRange));
+  M nearD, nearC, nearW;
+  const D d = RoundedUnlessNear(Sqrt(Add(Mul(g.a, g.a), Mul(g.b, g.b))), DistanceWindow, nearD);
+  const D c = RoundedUnlessNear(Mul(Mul(d, d), d), CubeWindow, nearC);
+  g.w = RoundedUnlessNear(Div(Set(1.0), c), QuotientWindow, nearW);
+  const M inRange = And(LessEqual(Set(0x1p-40), d), Less(d, Set(0x1p6)));
+  const M clear = AndNot(inRange, Or(Or(nearD, nearC), nearW));
   // q a is exact (a has at most 50 bits, q is -4..4), so (q a) w is q a w rounded
   // once, as a (q w) is.
   g.tx = Mul(Mul(g.q, g.a), g.w);
@@ -100,10 +97,10 @@ LANES_INLINE unsigned Weights(Group& g, int n) {
 // The lanes where the sum r = s + t rounds as the extended sum does, as the scalar
 // StoreSum's first two cases test: within 5.1 units of it while |t| <= 4 |r|, 66
 // while |t| <= 64 |r|.
-LANES_INLINE D Stores(D t, D r) {
+LANES_INLINE M Stores(D t, D r) {
   const D at = Abs(t), ar = Abs(r);
-  return OrMask(AndMask(LessEqualMask(at, Mul(Set(4.0), ar)), ClearOfTieMask(r, SumWindow)),
-                AndMask(LessEqualMask(at, Mul(Set(64.0), ar)), ClearOfTieMask(r, 66)));
+  return Or(AndNot(LessEqual(at, Mul(Set(4.0), ar)), NearTie(r, SumWindow)),
+            AndNot(LessEqual(at, Mul(Set(64.0), ar)), NearTie(r, 66)));
 }
 
 // The sums after a whole group. The sums are SumPair's, each from the one before;
@@ -119,7 +116,7 @@ LANES_INLINE bool AddGroup(__m128d& sums, const Group& g) {
   const __m128d r3 = _mm_add_pd(s2, _mm256_extractf128_pd(high, 1));
   const D r02 = _mm256_insertf128_pd(_mm256_castpd128_pd256(r0), r2, 1);
   const D r13 = _mm256_insertf128_pd(_mm256_castpd128_pd256(r1), r3, 1);
-  if (Lanes(AndMask(Stores(low, r02), Stores(high, r13))) != AllLanes) [[unlikely]] {
+  if (!All(And(Stores(low, r02), Stores(high, r13)))) [[unlikely]] {
     __m128d next;
     if (!SumsOneByOne(sums, g, Width, next)) return false;
     sums = next;
