@@ -7,7 +7,10 @@
 // charges and the fan. The native figure is the runner's whole-process time with the
 // fan minus without it, pinned to one core.
 //
-//   node bench/web_fan_timing.js SITE_DIR NATIVE_REPLAY [--rounds N] [--cpu C]
+// --browser-cpus pins Chromium's processes to those cores (taskset), away from the
+// native runner's.
+//
+//   node bench/web_fan_timing.js SITE_DIR NATIVE_REPLAY [--rounds N] [--cpu C] [--browser-cpus LIST]
 'use strict';
 const { spawnSync } = require('child_process');
 const fs = require('fs');
@@ -26,9 +29,10 @@ const option = (name, fallback) => {
 };
 const rounds = Number(option('--rounds', '5'));
 const cpu = option('--cpu', '3');
+const browserCpus = option('--browser-cpus', null);
 const [siteDir, nativeReplay] = argv;
 if (!siteDir || !nativeReplay || !(rounds > 0)) {
-  console.error('usage: node bench/web_fan_timing.js SITE_DIR NATIVE_REPLAY [--rounds N] [--cpu C]');
+  console.error('usage: node bench/web_fan_timing.js SITE_DIR NATIVE_REPLAY [--rounds N] [--cpu C] [--browser-cpus LIST]');
   process.exit(2);
 }
 
@@ -111,8 +115,14 @@ async function main() {
   const base = `http://127.0.0.1:${server.address().port}/`;
   const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const executable = process.env.CHROMIUM ||
+  let executable = process.env.CHROMIUM ||
     spawnSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).stdout.trim();
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'fieldlines-browser-'));
+  if (browserCpus) {
+    const wrapper = path.join(work, 'chromium');
+    fs.writeFileSync(wrapper, `#!/bin/sh\nexec taskset -c ${browserCpus} ${executable} "$@"\n`, { mode: 0o755 });
+    executable = wrapper;
+  }
   const browser = await chromium.launch({ executablePath: executable, args });
   const first = [], again = [], native = [];
   try {
@@ -141,9 +151,11 @@ async function main() {
   } finally {
     await browser.close();
     server.close();
+    fs.rmSync(work, { recursive: true, force: true });
   }
   const n = median(native);
   console.log(`native runner, one core (cpu ${cpu}): ${n.toFixed(1)} ms (median of ${native.length} medians; ${spread(native)})`);
+  if (browserCpus) console.log(`Chromium pinned to cpus ${browserCpus}`);
   for (const [name, times] of [['first fan of the page', first], ['fan again', again]]) {
     const m = median(times);
     console.log(`Chromium, ${name}: ${m.toFixed(1)} ms (median of ${times.length}; ${spread(times)}), ` +

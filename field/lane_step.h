@@ -18,7 +18,7 @@ namespace LANES_NS {
 // How far (in units of the double result's last place) each value may lie from the
 // extended result, rounded up: below 2.1 for a distance or a cube, 1.1 for a
 // reciprocal or a quotient, 5.1 for a sum whose term is at most 4 times the sum
-// (tie_test.h proves these bounds). Sums have a test of their own (SumStores).
+// (tie_test.h proves these bounds). Sums have a test of their own (StoredSum).
 constexpr int64_t DistanceWindow = 3;
 constexpr int64_t CubeWindow = 3;
 constexpr int64_t QuotientWindow = 2;
@@ -27,23 +27,17 @@ constexpr int64_t QuotientWindow = 2;
 // the stored value it rounds to, in stored. Gives the lanes where that value is the
 // rounding of the extended result X, as the scalar StoreSum's.
 //
-// With a fused multiply the residual a b - t is a double, known exactly, and so is
-// the error of r = s + t (Knuth's two-sum), so the exact value is E = r + error +
-// residual. The stored value is that of c = r + residual, which waits on s through
-// two additions only. Where error and residual are both 0, r is E and X, even on a
-// tie. Otherwise c lies within |error| + half a unit of E, below 1.5 units of c (|r|
-// is at most |c| (1 + 2^-43)); X, rounded to 64 bits twice, lies within 2^-64 (|t| +
-// |X|) (1 + 2^-52) of E, below 0.51 units of c while |t| <= 1024 |c| (a unit of c
-// is above 2^-53 |c|): c rounds as X does unless it lies within 3 units of the tie.
-// Such a c is at least 2^-61 / 1024 (a term's least size), inside the stored range.
-//
-// Without it: r lies within 2^-53 (1 + 2^-10) (|t| + |r|) of X (tie_test.h): below
-// 5.1 units of r while |t| <= 4 |r|, below 66 while |t| <= 64 |r|, so r rounds as X
-// does unless it lies within that many units of the tie (with the range test that
-// SumPair shows is not needed).
-LANES_INLINE M StoredSum(D s, [[maybe_unused]] D a, [[maybe_unused]] D b, D t, D& stored) {
+// The residual a b - t is a double, known exactly (lanes.h), and so is the error of
+// r = s + t (Knuth's two-sum), so the exact value is E = r + error + residual. The
+// stored value is that of c = r + residual, which waits on s through two additions
+// only. Where error and residual are both 0, r is E and X, even on a tie. Otherwise
+// c lies within |error| + half a unit of E, below 1.5 units of c (|r| is at most |c|
+// (1 + 2^-43)); X, rounded to 64 bits twice, lies within 2^-64 (|t| + |X|) (1 +
+// 2^-52) of E, below 0.51 units of c while |t| <= 1024 |c| (a unit of c is above
+// 2^-53 |c|): c rounds as X does unless it lies within 3 units of the tie. Such a c
+// is at least 2^-61 / 1024 (a term's least size), inside the stored range.
+LANES_INLINE M StoredSum(D s, D a, D b, D t, D& stored) {
   const D r = Add(s, t);
-#if defined(LANES_FUSED)
   const D residual = Residual(a, b, t);
   const D c = Add(r, residual);
   M near;
@@ -56,17 +50,8 @@ LANES_INLINE M StoredSum(D s, [[maybe_unused]] D a, [[maybe_unused]] D b, D t, D
     return Or(clear, And(Equal(error, Set(0.0)), Equal(residual, Set(0.0))));
   }
   return clear;
-#else
-  stored = Rounded(r);
-  const D at = Abs(t), ar = Abs(r);
-  const M small = AndNot(LessEqual(at, Mul(Set(4.0), ar)), NearTie(r, 6));
-  const M cancelling = AndNot(LessEqual(at, Mul(Set(64.0), ar)), NearTie(r, 66));
-  return Or(small, cancelling);
-#endif
 }
 
-// Steps every lane from (x, y) with step h; the next points go to (nx, ny). For a
-// flagged lane the next point is to be thrown away.
 // The lanes' sums after charge i again, by the scalar forms, for the lanes in redo:
 // the sums before it in lastX, lastY, after it into nextX, nextY; the lanes' weights
 // q w in weights, to be computed again for the lanes in weightTies. Gives the lanes

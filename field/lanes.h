@@ -23,7 +23,6 @@
 #define LANES_NS lanes_avx2
 #define LANES_INLINE [[gnu::always_inline, gnu::target("avx2,fma")]] inline
 #define LANES_TARGET [[gnu::target("avx2,fma")]]
-#define LANES_FUSED 1
 #elif defined(__wasm_simd128__)
 #include <wasm_simd128.h>
 #define LANES_NS lanes_wasm
@@ -31,7 +30,6 @@
 // The step a function of its own, called for every step: the engine optimises a
 // function only for its later calls, and so it does while the first fan is drawn.
 #define LANES_TARGET [[gnu::noinline]]
-#define LANES_FUSED 1
 #elif defined(__SSE2__)
 #include <emmintrin.h>
 #define LANES_NS lanes_sse2
@@ -60,8 +58,8 @@ LANES_INLINE D Sqrt(D a) { return _mm256_sqrt_pd(a); }
 LANES_INLINE D Min(D a, D b) { return _mm256_min_pd(a, b); }
 LANES_INLINE D Max(D a, D b) { return _mm256_max_pd(a, b); }
 LANES_INLINE D Abs(D a) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), a); }
-// a b - p exactly, for p the rounded product a b (LANES_FUSED only): the fused
-// operation rounds once, and that residual is a double.
+// a b - p exactly, for p the rounded product a b: the fused operation rounds once,
+// and that residual is a double.
 LANES_INLINE D Residual(D a, D b, D p) { return _mm256_fmsub_pd(a, b, p); }
 // Masks: all bits set in the lanes where a condition holds (false for NaN).
 using M = __m256d;
@@ -101,11 +99,9 @@ LANES_INLINE D RoundedUnlessNear(D r, int64_t window, M& near) {
 
 #elif defined(__wasm_simd128__)
 
-// WebAssembly SIMD, two lanes. The residual of a product comes from Dekker's exact
-// product instead of a fused operation: a b - p is exact while the product and its
-// parts stay far from the ends of the double range, as every term and step here
-// does (a lane outside them is given up on anyway). The engines run 64-bit integer
-// compares slowly, so the tie tests compare 32-bit halves.
+// WebAssembly SIMD, two lanes, with the residual of a product by Dekker's exact
+// product (below). The engines run 64-bit integer compares slowly, so the tie tests
+// compare 32-bit halves.
 constexpr int Width = 2;
 using D = v128_t;
 LANES_INLINE D Set(double v) { return wasm_f64x2_splat(v); }
@@ -120,13 +116,6 @@ LANES_INLINE D Sqrt(D a) { return wasm_f64x2_sqrt(a); }
 LANES_INLINE D Min(D a, D b) { return wasm_f64x2_pmin(b, a); }
 LANES_INLINE D Max(D a, D b) { return wasm_f64x2_pmax(b, a); }
 LANES_INLINE D Abs(D a) { return wasm_f64x2_abs(a); }
-LANES_INLINE D Residual(D a, D b, D p) {
-  const D split = Set(0x1p27 + 1);
-  const D sa = Mul(split, a), sb = Mul(split, b);
-  const D ah = Sub(sa, Sub(sa, a)), bh = Sub(sb, Sub(sb, b));
-  const D al = Sub(a, ah), bl = Sub(b, bh);
-  return Add(Add(Add(Sub(Mul(ah, bh), p), Mul(ah, bl)), Mul(al, bh)), Mul(al, bl));
-}
 using M = v128_t;
 LANES_INLINE M Less(D a, D b) { return wasm_f64x2_lt(a, b); }
 LANES_INLINE M LessEqual(D a, D b) { return wasm_f64x2_le(a, b); }
@@ -153,6 +142,14 @@ LANES_INLINE D TieDistance(D r, int64_t window) {
 LANES_INLINE M NearTie(D r, int64_t window) {
   return wasm_i32x4_gt(wasm_i32x4_splat(static_cast<int32_t>(2 * window + 1)), TieDistance(r, window));
 }
+LANES_INLINE D RoundedUnlessNear(D r, int64_t window, M& near) {
+  const D moved = wasm_i64x2_add(r, wasm_i64x2_splat(window + int64_t{store_rounding::Half}));
+  const D low = wasm_v128_and(moved, wasm_i64x2_splat(store_rounding::Dropped));
+  near = wasm_i32x4_gt(wasm_i32x4_splat(static_cast<int32_t>(2 * window + 1)), wasm_i32x4_shuffle(low, low, 0, 0, 2, 2));
+  return wasm_v128_andnot(moved, wasm_i64x2_splat(store_rounding::Dropped));
+}
+
+#define LANES_DEKKER_RESIDUAL 1
 
 #elif defined(__SSE2__)
 
@@ -193,6 +190,15 @@ LANES_INLINE M NearTie(D r, int64_t window) {
   const __m128i near = _mm_cmpgt_epi32(_mm_set1_epi64x(2 * window + 1), low);
   return _mm_castsi128_pd(_mm_shuffle_epi32(near, _MM_SHUFFLE(2, 2, 0, 0)));
 }
+LANES_INLINE D RoundedUnlessNear(D r, int64_t window, M& near) {
+  const __m128i moved = _mm_add_epi64(_mm_castpd_si128(r), _mm_set1_epi64x(window + int64_t{store_rounding::Half}));
+  const __m128i low = _mm_and_si128(moved, _mm_set1_epi64x(store_rounding::Dropped));
+  near = _mm_castsi128_pd(
+      _mm_shuffle_epi32(_mm_cmpgt_epi32(_mm_set1_epi64x(2 * window + 1), low), _MM_SHUFFLE(2, 2, 0, 0)));
+  return _mm_castsi128_pd(_mm_andnot_si128(_mm_set1_epi64x(store_rounding::Dropped), moved));
+}
+
+#define LANES_DEKKER_RESIDUAL 1
 
 #else
 
@@ -221,6 +227,8 @@ LANES_INLINE D Sqrt(D a) { LANES_EACH(std::sqrt(a.v[i])); }
 // As the SSE2 minimum: the second operand where either is NaN or both are 0.
 LANES_INLINE D Min(D a, D b) { LANES_EACH(a.v[i] < b.v[i] ? a.v[i] : b.v[i]); }
 LANES_INLINE D Max(D a, D b) { LANES_EACH(a.v[i] > b.v[i] ? a.v[i] : b.v[i]); }
+// a b - p exactly, for p the rounded product a b: a fused operation rounds once.
+LANES_INLINE D Residual(D a, D b, D p) { LANES_EACH(std::fma(a.v[i], b.v[i], -p.v[i])); }
 LANES_INLINE D Abs(D a) { LANES_EACH(std::fabs(a.v[i])); }
 // Masks are the lanes' bits, bit i for lane i.
 using M = unsigned;
@@ -246,7 +254,22 @@ LANES_INLINE M NearTie(D r, int64_t window) {
 
 #endif
 
-#if !defined(FIELDLINES_LANES_AVX2)
+#if defined(LANES_DEKKER_RESIDUAL)
+// a b - p exactly, for p the rounded product a b, without a fused operation:
+// Dekker's exact product, from halves of 26 bits of a and b. It is exact while the
+// product and its parts stay far from the ends of the double range, as every term
+// and step of the lanes does (a lane outside them is given up on anyway).
+LANES_INLINE D Residual(D a, D b, D p) {
+  const D split = Set(0x1p27 + 1);
+  const D sa = Mul(split, a), sb = Mul(split, b);
+  const D ah = Sub(sa, Sub(sa, a)), bh = Sub(sb, Sub(sb, b));
+  const D al = Sub(a, ah), bl = Sub(b, bh);
+  return Add(Add(Add(Sub(Mul(ah, bh), p), Mul(ah, bl)), Mul(al, bh)), Mul(al, bl));
+}
+#undef LANES_DEKKER_RESIDUAL
+#endif
+
+#if !defined(FIELDLINES_LANES_AVX2) && !defined(__wasm_simd128__) && !defined(__SSE2__)
 LANES_INLINE D RoundedUnlessNear(D r, int64_t window, M& near) {
   near = NearTie(r, window);
   return Rounded(r);

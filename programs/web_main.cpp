@@ -5,11 +5,11 @@
 // it in place.
 #include <emscripten.h>
 
+#include <map>
 #include <optional>
 #include <string>
 
 #include "app/main_menu.h"
-#include "charges/setup_file.h"
 #include "charges/setup_format.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
@@ -19,6 +19,24 @@
 namespace {
 
 std::string answer;  // what the last call from the page gives back
+
+// The setup files the page opened, by their names, until the program opens them:
+// the browser's files are the page's, so opening one takes its text from here.
+std::map<std::string, std::string> pageFiles;
+
+bool OpenPageFile(const std::string& name, std::string& error) {
+  const auto file = pageFiles.find(name);
+  if (file == pageFiles.end()) {
+    error = name + ": not given by the page";
+    return false;
+  }
+  const std::string text = std::move(file->second);
+  pageFiles.erase(file);
+  ChargeSetup setup;
+  if (!ParseSetupText(text, name, setup, error)) return false;
+  PutSetupInChargeTable(setup);
+  return true;
+}
 
 }  // namespace
 
@@ -49,6 +67,13 @@ EMSCRIPTEN_KEEPALIVE int fl_check_setup_file(const char* text, const char* name)
   return 1;
 }
 
+// A setup file the page opened (its text and name): the program opens it where it
+// next waits for input (a file of the same name opened again meanwhile replaces
+// it). The page checked it first and wakes the program.
+EMSCRIPTEN_KEEPALIVE void fl_request_open(const char* text, const char* name) {
+  if (pageFiles.insert_or_assign(name, text).second) WebRequestOpen(name);
+}
+
 EMSCRIPTEN_KEEPALIVE const char* fl_answer() { return answer.c_str(); }
 }
 
@@ -67,7 +92,7 @@ int main() {
     code = 2;
   } else {
     InstallBackend(WebBackend);
-    InstallSetupActions({OpenSetupIntoChargeTable, SaveChargeTable});
+    InstallSetupActions({OpenPageFile, nullptr});  // the page saves setups itself
     try {
       RunProgram();
     } catch (const ProgramExit& exit) {

@@ -9,9 +9,7 @@
 #include "platform/web/web_backend.h"
 
 #include <emscripten.h>
-#include <sys/stat.h>
 
-#include <cstdio>
 #include <deque>
 #include <string>
 
@@ -24,7 +22,6 @@
 #include "platform/screen.h"
 #include "platform/key_translation.h"
 #include "platform/setup_actions.h"
-#include "platform/whole_file.h"
 
 extern "C" {
 int fl_open_display();
@@ -49,33 +46,27 @@ void fl_notice(const char* text);
 EMSCRIPTEN_KEEPALIVE int fl_key_meaning(int scancode, int sym, int mod) {
   return static_cast<int>(TranslateKey(scancode, sym, static_cast<uint16_t>(mod)).meaning);
 }
-
-EMSCRIPTEN_KEEPALIVE void fl_request_open(const char* text, const char* name);
 }
 
 namespace {
 
-// Setup files the page opened, put in the in-memory file system, oldest first. Each
-// is opened where the program next waits for input (never inside a drawing), as the
-// window opens a dropped file: the program starts again at the editor with it.
-constexpr char OpenedFolder[] = "/opened";
+// The setups the page opened, by name, oldest first. Each is opened where the
+// program next waits for input (never inside a drawing), as the window opens a
+// dropped file: the program starts again at the editor with it.
 std::deque<std::string> openRequests;
 
 void RunOpenRequests() {
   while (!openRequests.empty()) {
-    const std::string path = std::move(openRequests.front());
+    const std::string name = std::move(openRequests.front());
     openRequests.pop_front();
-    const std::string name = path.substr(sizeof OpenedFolder);
     std::string error;
     bool opened = false;
     try {
-      opened = OpenSetup(path, error);
+      opened = OpenSetup(name, error);
     } catch (const ProgramRestart&) {
-      std::remove(path.c_str());
       fl_notice((std::string(Text(TextId::NoticeOpened)) + " " + name).c_str());
       throw;
     }
-    std::remove(path.c_str());
     if (!opened) fl_notice((std::string(Text(TextId::NoticeNotOpened)) + " " + error).c_str());
   }
 }
@@ -241,25 +232,7 @@ void BackendHintChanged(Hint hint) {
 
 }  // namespace
 
-// A setup file the page opened (its text, the file's name), for the program to open
-// at its next wait for input; the page has checked it. The page wakes the program.
-void fl_request_open(const char* text, const char* name) {
-  std::string file = name;
-  for (char& c : file) {
-    if (c == '/') c = '_';
-  }
-  if (file.empty() || file == "." || file == "..") file = "setup.fieldlines";
-  const std::string path = std::string(OpenedFolder) + "/" + file;
-  mkdir(OpenedFolder, 0700);
-  std::string error;
-  if (!WriteWholeFile(path, text, true, error)) {
-    fl_notice((std::string(Text(TextId::NoticeNotOpened)) + " " + file + ": " + error).c_str());
-    return;
-  }
-  // Emscripten's file system leaves the file written without read rights.
-  chmod(path.c_str(), 0600);
-  openRequests.push_back(path);
-}
+void WebRequestOpen(const std::string& name) { openRequests.push_back(name); }
 
 const Backend WebBackend = {
     BackendOpenDisplay,      BackendCloseDisplay, BackendScreenChanged, BackendReadMouse,

@@ -22,3 +22,7 @@ std::vector<std::string> WebAddressArguments();
 void WebProgramEnded(int code);
 // Tells the page that the program does not start, and why (a bad address).
 void WebRefuseStart(const std::string& message);
+// Asks for the setup named name to be opened, through the installed setup actions,
+// where the program next waits for input; then the program starts again at the
+// editor (ProgramRestart), as in the window.
+void WebRequestOpen(const std::string& name);
