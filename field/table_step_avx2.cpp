@@ -23,7 +23,9 @@ struct Group {
 };
 
 // Charges i .. i + n - 1 into a group; the lanes past n hold a charge of 0 at the
-// grid's origin, whose weight is computed and never summed.
+// grid's origin. Its terms are 0, and a sum plus 0 is that sum, which rounds to
+// itself and lies far from a tie (a sum is never -0: it starts at +0, and only
+// -0 + -0 gives -0), so those lanes change nothing.
 LANES_INLINE void Take(const TraceCharges& charges, int i, int n, D px, D py, Group& g) {
   if (n == Width) [[likely]] {
     g.a = Sub(Load(charges.X + i), px);
@@ -31,15 +33,12 @@ LANES_INLINE void Take(const TraceCharges& charges, int i, int n, D px, D py, Gr
     g.q = Load(charges.Q + i);
     return;
   }
-  alignas(32) double xs[Width] = {}, ys[Width] = {}, qs[Width] = {};
-  for (int k = 0; k < n; ++k) {
-    xs[k] = charges.X[i + k];
-    ys[k] = charges.Y[i + k];
-    qs[k] = charges.Q[i + k];
-  }
-  g.a = Sub(Load(xs), px);
-  g.b = Sub(Load(ys), py);
-  g.q = Load(qs);
+  // Loaded with a mask (lanes past n read as 0), not through memory written just
+  // before: such a load would wait for those stores to leave the core.
+  const __m256i first = _mm256_cmpgt_epi64(_mm256_set1_epi64x(n), _mm256_setr_epi64x(0, 1, 2, 3));
+  g.a = Sub(_mm256_maskload_pd(charges.X + i, first), px);
+  g.b = Sub(_mm256_maskload_pd(charges.Y + i, first), py);
+  g.q = _mm256_maskload_pd(charges.Q + i, first);
 }
 
 // The weights and terms of the first n lanes, as WeightPair (X[i] - x is exact, see
@@ -144,13 +143,7 @@ LANES_TARGET TraceStepResult TableStep(const TraceCharges& charges, double px, d
     if (redo[i / Width] != 0 && !WeightsByScalar(redo[i / Width], g)) [[unlikely]] {
       return ExactTraceStepOfDoubles(charges, px, py, hd, kind, nx, ny);
     }
-    if (size(i) == Width) {
-      if (!AddGroup(sums, g)) return ExactTraceStepOfDoubles(charges, px, py, hd, kind, nx, ny);
-    } else {
-      __m128d last;
-      if (!SumsOneByOne(sums, g, size(i), last)) return ExactTraceStepOfDoubles(charges, px, py, hd, kind, nx, ny);
-      sums = last;
-    }
+    if (!AddGroup(sums, g)) return ExactTraceStepOfDoubles(charges, px, py, hd, kind, nx, ny);
   }
   return fast_step::StepFromSums(charges, sums, px, py, hd, kind, nx, ny);
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The fast step with the weights of four charges at once (AVX2 with FMA), for the
-// processors that have them; TraceStep takes it there.
+// processors that have them; TraceStep takes it there for three charges or more.
 #pragma once
 
 #include "field/trace_charges.h"
@@ -11,9 +11,8 @@ namespace fast_step {
 // Whether this processor has AVX2 and FMA, asked once.
 extern const bool HasTableStepAvx2;
 
-// TableStep's results bit for bit, with the weights four charges at a time, each
-// group's sums begun while the next group's weights are computed. Call only where
-// HasTableStepAvx2.
+// TableStep's results bit for bit, with the weights four charges at a time and the
+// sums' tie tests a group of four at a time. Call only where HasTableStepAvx2.
 TraceStepResult TableStepAvx2(const TraceCharges& charges, double px, double py, double hd, TraceKind kind,
                               double& nx, double& ny);
 

@@ -18,7 +18,10 @@
   }
 #endif
 #if defined(__x86_64__)
-  if (fast_step::HasTableStepAvx2) return fast_step::TableStepAvx2(charges, px, py, hd, kind, nx, ny);
+  // Two charges are the two-lane form's one pair: four lanes gain from three on.
+  if (fast_step::HasTableStepAvx2 && charges.count > 2) {
+    return fast_step::TableStepAvx2(charges, px, py, hd, kind, nx, ny);
+  }
 #endif
   return fast_step::TableStep(charges, px, py, hd, kind, nx, ny);
 }
