@@ -21,7 +21,8 @@ import tempfile
 import time
 
 # Column, row, strength: an arrangement where both traces through the click loop
-# around groups of charges without coming back near their start.
+# around groups of charges without coming back near their start (the same as in
+# bench/longest_click.h, for the step's benchmark and tests).
 CHARGES = [(12, 9, 3), (14, 9, 3), (10, 7, -1), (13, 12, 1), (5, 3, 1), (15, 13, 1), (17, 10, 1), (27, 4, -1),
            (2, 12, 1), (17, 7, -1), (29, 13, 1), (24, 17, -2), (27, 12, 1), (26, 13, -2), (25, 3, 2), (18, 16, 1),
            (27, 7, -4), (30, 10, 4), (23, 11, -1), (2, 14, -1), (2, 16, 1), (25, 12, 1), (28, 7, 1), (29, 2, -4)]

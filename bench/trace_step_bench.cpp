@@ -7,10 +7,12 @@
 #include <random>
 #include <vector>
 
+#include "bench/longest_click.h"
 #include "charges/charge_table.h"
 #include "field/exact_step.h"
 #include "field/trace_segments.h"
 #include "field/fan_lanes.h"
+#include "field/table_step_avx2.h"
 #include "field/trace_step.h"
 
 namespace {
@@ -163,15 +165,44 @@ void BM_LanesStep(benchmark::State& state) {
   FanLaneWidth = 0;
 }
 
+// The steps of the longest click (bench/click_timing.py): its 24 charges, each step
+// from the point the step before reached, as a trace goes (the time is a step's
+// latency, not its throughput); back to the clicked point where a trace would end.
+// form:0 is TraceStep, form:1 the two-lane step (the one without AVX2).
+void BM_ClickTrace(benchmark::State& state) {
+  PlaceLongestClickCharges();
+  TraceCharges charges;
+  TakeTraceCharges(charges);
+  const Real6 startX = Extended(LongestClickX) / CellWidth, startY = Extended(LongestClickY) / CellHeight;
+  const double h = Real6(Extended(1) / 100).AsDouble() * (state.range(0) == 0 ? 1.0 : -1.0);
+  double x = startX.AsDouble(), y = startY.AsDouble();
+  for (auto _ : state) {
+    double nx, ny;
+    const TraceStepResult result = state.range(1) == 0
+                                       ? TraceStep(charges, x, y, h, Equipotential, nx, ny)
+                                       : fast_step::TableStep(charges, x, y, h, Equipotential, nx, ny);
+    if (result == StepMade && 0 < PixelX(nx) && PixelX(nx) < 620 && 0 < PixelY(ny) && PixelY(ny) < 342) [[likely]] {
+      x = nx;
+      y = ny;
+    } else {
+      x = startX.AsDouble();
+      y = startY.AsDouble();
+    }
+  }
+  benchmark::DoNotOptimize(x);
+  state.SetItemsProcessed(state.iterations());
+}
+
 void StepCases(benchmark::internal::Benchmark* b) {
   b->ArgNames({"charges", "kind"});
   for (int kind : {1, 2})
-    for (int n : {1, 10, 30}) b->Args({n, kind});
+    for (int n : {1, 10, 24, 30}) b->Args({n, kind});
 }
 
 BENCHMARK(BM_ExactStep)->Apply(StepCases);
 BENCHMARK(BM_PlainExactStep)->Apply(StepCases);
 BENCHMARK(BM_DoubleStep)->Apply(StepCases);
+BENCHMARK(BM_ClickTrace)->ArgNames({"back", "form"})->ArgsProduct({{0, 1}, {0, 1}});
 BENCHMARK(BM_LanesStep)->ArgNames({"charges", "lanes"})->ArgsProduct({{1, 10, 30}, {2, 4}});
 
 }  // namespace

@@ -45,52 +45,22 @@ inline TraceStepResult ScalarTableStep(const TraceCharges& charges, double px, d
 }
 
 #ifdef FIELDLINES_SSE2
-// TraceStep for any count of charges, two values at a time.
-inline TraceStepResult TableStep(const TraceCharges& charges, double px, double py, double hd, TraceKind kind,
-                                 double& nx, double& ny) {
-  const int count = charges.count;
-  alignas(16) double to[2 * MaxCharges];  // X[i] - x and Y[i] - y, side by side
-  alignas(16) double w[MaxCharges];
-  int i = 0;
-  const __m128d pxs = _mm_set1_pd(px), pys = _mm_set1_pd(py);
-  for (; i + 1 < count; i += 2) {  // two charges at a time
-    const __m128d a = _mm_sub_pd(_mm_loadu_pd(charges.X + i), pxs);
-    const __m128d b = _mm_sub_pd(_mm_loadu_pd(charges.Y + i), pys);
-    _mm_store_pd(to + 2 * i, _mm_unpacklo_pd(a, b));
-    _mm_store_pd(to + 2 * i + 2, _mm_unpackhi_pd(a, b));
-    __m128d weights;
-    if (WeightPair(a, b, weights)) [[likely]] {
-      _mm_storeu_pd(w + i, weights);
-    } else if (!Weight(to[2 * i], to[2 * i + 1], w[i]) || !Weight(to[2 * i + 2], to[2 * i + 3], w[i + 1])) {
-      return ExactTraceStepOfDoubles(charges, px, py, hd, kind, nx, ny);
-    }
-  }
-  if (i < count) {  // the last of an odd count, in both lanes
-    const __m128d a = _mm_set1_pd(charges.X[i] - px);
-    const __m128d b = _mm_set1_pd(charges.Y[i] - py);
-    _mm_store_pd(to + 2 * i, _mm_unpacklo_pd(a, b));
-    __m128d weights;
-    if (WeightPair(a, b, weights)) [[likely]] {
-      w[i] = _mm_cvtsd_f64(weights);
-    } else if (!Weight(to[2 * i], to[2 * i + 1], w[i])) {
-      return ExactTraceStepOfDoubles(charges, px, py, hd, kind, nx, ny);
-    }
-  }
-  // (ex, ey) side by side, in table order.
-  __m128d sums = _mm_setzero_pd();
-  for (i = 0; i < count; ++i) {
-    const __m128d t = _mm_mul_pd(_mm_load_pd(to + 2 * i), _mm_set1_pd(charges.Q[i] * w[i]));
-    __m128d next;
-    if (SumPair(sums, t, next)) [[likely]] {
-      sums = next;
-      continue;
-    }
-    double ex = _mm_cvtsd_f64(sums), ey = _mm_cvtsd_f64(_mm_unpackhi_pd(sums, sums));
-    if (!Accumulate(ex, charges.Q[i], to[2 * i], w[i], ex) || !Accumulate(ey, charges.Q[i], to[2 * i + 1], w[i], ey)) {
-      return ExactTraceStepOfDoubles(charges, px, py, hd, kind, nx, ny);
-    }
-    sums = _mm_set_pd(ey, ex);
-  }
+// sums + t, t = q (a, b) w for a charge, both sums at once in table order (sums
+// and t side by side), into next; false where the step is to be taken the exact way.
+// The scalar forms take the pairs that SumPair does not.
+[[gnu::cold, gnu::noinline]] inline bool AccumulateByScalar(__m128d sums, double q, double a, double b, double w,
+                                                            __m128d& next) {
+  double ex = _mm_cvtsd_f64(sums), ey = _mm_cvtsd_f64(_mm_unpackhi_pd(sums, sums));
+  if (!Accumulate(ex, q, a, w, ex) || !Accumulate(ey, q, b, w, ey)) return false;
+  next = _mm_set_pd(ey, ex);
+  return true;
+}
+
+// The rest of the step from the sums (ex, ey) side by side: the length, the unit
+// vector, the next point and, for field lines, the charge-box test.
+[[gnu::always_inline]] inline TraceStepResult StepFromSums(const TraceCharges& charges, __m128d sums, double px,
+                                                           double py, double hd, TraceKind kind, double& nx,
+                                                           double& ny) {
   const double ex = _mm_cvtsd_f64(sums), ey = _mm_cvtsd_f64(_mm_unpackhi_pd(sums, sums));
   // The length of the sums, in both lanes.
   const __m128d squares = _mm_mul_pd(sums, sums);
@@ -129,6 +99,51 @@ inline TraceStepResult TableStep(const TraceCharges& charges, double px, double 
   ny = _mm_cvtsd_f64(_mm_unpackhi_pd(next, next));
   if (kind == FieldLine && InChargeBox(charges, nx, ny)) return StepIntoCharge;
   return StepMade;
+}
+
+// TraceStep for any count of charges, two values at a time.
+inline TraceStepResult TableStep(const TraceCharges& charges, double px, double py, double hd, TraceKind kind,
+                                 double& nx, double& ny) {
+  const int count = charges.count;
+  alignas(16) double to[2 * MaxCharges];  // X[i] - x and Y[i] - y, side by side
+  alignas(16) double w[MaxCharges];
+  int i = 0;
+  const __m128d pxs = _mm_set1_pd(px), pys = _mm_set1_pd(py);
+  for (; i + 1 < count; i += 2) {  // two charges at a time
+    const __m128d a = _mm_sub_pd(_mm_loadu_pd(charges.X + i), pxs);
+    const __m128d b = _mm_sub_pd(_mm_loadu_pd(charges.Y + i), pys);
+    _mm_store_pd(to + 2 * i, _mm_unpacklo_pd(a, b));
+    _mm_store_pd(to + 2 * i + 2, _mm_unpackhi_pd(a, b));
+    __m128d weights;
+    if (WeightPair(a, b, weights)) [[likely]] {
+      _mm_storeu_pd(w + i, weights);
+    } else if (!Weight(to[2 * i], to[2 * i + 1], w[i]) || !Weight(to[2 * i + 2], to[2 * i + 3], w[i + 1])) {
+      return ExactTraceStepOfDoubles(charges, px, py, hd, kind, nx, ny);
+    }
+  }
+  if (i < count) {  // the last of an odd count, in both lanes
+    const __m128d a = _mm_set1_pd(charges.X[i] - px);
+    const __m128d b = _mm_set1_pd(charges.Y[i] - py);
+    _mm_store_pd(to + 2 * i, _mm_unpacklo_pd(a, b));
+    __m128d weights;
+    if (WeightPair(a, b, weights)) [[likely]] {
+      w[i] = _mm_cvtsd_f64(weights);
+    } else if (!Weight(to[2 * i], to[2 * i + 1], w[i])) {
+      return ExactTraceStepOfDoubles(charges, px, py, hd, kind, nx, ny);
+    }
+  }
+  // (ex, ey) side by side, in table order.
+  __m128d sums = _mm_setzero_pd();
+  for (i = 0; i < count; ++i) {
+    const __m128d t = _mm_mul_pd(_mm_load_pd(to + 2 * i), _mm_set1_pd(charges.Q[i] * w[i]));
+    __m128d next;
+    if (!SumPair(sums, t, next) && !AccumulateByScalar(sums, charges.Q[i], to[2 * i], to[2 * i + 1], w[i], next))
+        [[unlikely]] {
+      return ExactTraceStepOfDoubles(charges, px, py, hd, kind, nx, ny);
+    }
+    sums = next;
+  }
+  return StepFromSums(charges, sums, px, py, hd, kind, nx, ny);
 }
 #else
 inline TraceStepResult TableStep(const TraceCharges& charges, double px, double py, double hd, TraceKind kind,

@@ -52,6 +52,13 @@ inline double FromBits(uint64_t b) { return BitCast<double>(b); }
 // lies at least 2048 units away, so the binade cannot matter. False outside
 // 2^-127 .. 2^126 (zero included).
 constexpr uint64_t TieWindow = 16;
+// The windows of the packed forms, each bound above rounded up: a distance or a
+// cube below 2.1 units, a reciprocal or a quotient below 1.1, a sum whose term is
+// at most 4 times the sum below 5.1.
+constexpr int64_t DistanceWindow = 3;
+constexpr int64_t CubeWindow = 3;
+constexpr int64_t QuotientWindow = 2;
+constexpr int64_t SumWindow = 6;
 template <uint64_t Window = TieWindow, typename Exact>
 inline bool Store(double r, double& out, Exact exact) {
   static_assert(Window <= 256);
@@ -125,18 +132,19 @@ inline bool Weight(double a, double b, double& w) {
 // Two lanes at once, with the same IEEE operations as the scalar forms (each lane
 // of a packed operation is the scalar operation). Rounded gives both lanes rounded
 // as Store rounds; NearTie marks (in the low half of each lane) the lanes within
-// TieWindow of a tie, which Store would compute in extended.
+// window units of a tie (TieWindow, as Store, unless told), which are computed in
+// extended.
 inline __m128i Rounded(__m128d r) {
   return _mm_and_si128(_mm_add_epi64(_mm_castpd_si128(r), _mm_set1_epi64x(store_rounding::Half)),
                        _mm_set1_epi64x(~store_rounding::Dropped));
 }
-inline __m128i NearTie(__m128d r) {
-  // The dropped bits, moved so that the window around the tie is 0..2 TieWindow; the
+inline __m128i NearTie(__m128d r, int64_t window = TieWindow) {
+  // The dropped bits, moved so that the window around the tie is 0..2 window; the
   // high half of each lane is then 0, so a 32-bit compare sees the whole value.
   const __m128i low = _mm_and_si128(
-      _mm_add_epi64(_mm_castpd_si128(r), _mm_set1_epi64x(int64_t{TieWindow} - int64_t{store_rounding::Half})),
+      _mm_add_epi64(_mm_castpd_si128(r), _mm_set1_epi64x(window - int64_t{store_rounding::Half})),
       _mm_set1_epi64x(store_rounding::Dropped));
-  return _mm_cmpgt_epi32(_mm_set1_epi64x(2 * TieWindow + 1), low);
+  return _mm_cmpgt_epi32(_mm_set1_epi64x(2 * window + 1), low);
 }
 // Whether the low halves of both lanes of a mask are set.
 inline bool BothLanes(__m128i mask) { return (_mm_movemask_ps(_mm_castsi128_ps(mask)) & 5) == 5; }
@@ -148,13 +156,13 @@ inline bool WeightPair(__m128d a, __m128d b, __m128d& w) {
   const __m128d d0 = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(a, a), _mm_mul_pd(b, b)));
   const __m128d d = _mm_castsi128_pd(Rounded(d0));
   __m128i good = _mm_castpd_si128(_mm_and_pd(_mm_cmpge_pd(d, _mm_set1_pd(0x1p-40)), _mm_cmplt_pd(d, _mm_set1_pd(0x1p6))));
-  good = _mm_andnot_si128(NearTie(d0), good);
+  good = _mm_andnot_si128(NearTie(d0, DistanceWindow), good);
   const __m128d c0 = _mm_mul_pd(_mm_mul_pd(d, d), d);
   const __m128d c = _mm_castsi128_pd(Rounded(c0));
-  good = _mm_andnot_si128(NearTie(c0), good);
+  good = _mm_andnot_si128(NearTie(c0, CubeWindow), good);
   const __m128d w0 = _mm_div_pd(_mm_set1_pd(1.0), c);
   w = _mm_castsi128_pd(Rounded(w0));
-  good = _mm_andnot_si128(NearTie(w0), good);
+  good = _mm_andnot_si128(NearTie(w0, QuotientWindow), good);
   return BothLanes(good);
 }
 // sum + t in both lanes, as StoreSum's first case. A weight is stored only when
@@ -167,20 +175,20 @@ inline bool SumPair(__m128d sum, __m128d t, __m128d& out) {
   const __m128d sign = _mm_set1_pd(-0.0);
   const __m128d small = _mm_cmple_pd(_mm_andnot_pd(sign, t), _mm_mul_pd(_mm_set1_pd(4.0), _mm_andnot_pd(sign, r)));
   out = _mm_castsi128_pd(Rounded(r));
-  return BothLanes(_mm_andnot_si128(NearTie(r), _mm_castpd_si128(small)));
+  return BothLanes(_mm_andnot_si128(NearTie(r, SumWindow), _mm_castpd_si128(small)));
 }
 
 // The length m0 of the sums with its rounding m: the sums are 0 or between 2^-63
 // and 2^88 (see SumPair), so only 0, the vanishing field, needs the scalar form.
 inline bool LengthPair(__m128d m0, __m128d m) {
   const __m128d inRange = _mm_cmpge_pd(m, _mm_set1_pd(0x1p-127));
-  return BothLanes(_mm_andnot_si128(NearTie(m0), _mm_castpd_si128(inRange)));
+  return BothLanes(_mm_andnot_si128(NearTie(m0, DistanceWindow), _mm_castpd_si128(inRange)));
 }
 // The unit vector u0 = (ex, ey) / m with its rounding u: |u| <= 1, but a component
 // may fall below 2^-127 (or be 0), which the scalar form handles.
 inline bool UnitPair(__m128d u0, __m128d u) {
   const __m128d inRange = _mm_cmpge_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), u), _mm_set1_pd(0x1p-127));
-  return BothLanes(_mm_andnot_si128(NearTie(u0), _mm_castpd_si128(inRange)));
+  return BothLanes(_mm_andnot_si128(NearTie(u0, QuotientWindow), _mm_castpd_si128(inRange)));
 }
 // The next point p + t, t = h d, both coordinates at once, as StoreSum's first case.
 // A point inside the drawing area has coordinates of at least 0.025, so with
@@ -190,7 +198,7 @@ inline bool AdvancePair(__m128d p, __m128d t, double h, __m128d& out) {
   const __m128d sign = _mm_set1_pd(-0.0);
   const __m128d small = _mm_cmple_pd(_mm_andnot_pd(sign, t), _mm_mul_pd(_mm_set1_pd(4.0), _mm_andnot_pd(sign, r)));
   out = _mm_castsi128_pd(Rounded(r));
-  return std::fabs(h) < 0x1p100 && BothLanes(_mm_andnot_si128(NearTie(r), _mm_castpd_si128(small)));
+  return std::fabs(h) < 0x1p100 && BothLanes(_mm_andnot_si128(NearTie(r, SumWindow), _mm_castpd_si128(small)));
 }
 #endif  // FIELDLINES_SSE2
 

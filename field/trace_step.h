@@ -4,6 +4,7 @@
 
 #include "field/fast_step.h"
 #include "field/single_charge_step.h"
+#include "field/table_step_avx2.h"
 #include "field/trace_charges.h"
 #include "field/trace_kind.h"
 
@@ -15,6 +16,9 @@
     TraceStepResult result;
     if (fast_step::SingleChargeStep(charges, px, py, hd, kind, nx, ny, result)) [[likely]] return result;
   }
+#endif
+#if defined(__x86_64__)
+  if (fast_step::HasTableStepAvx2) return fast_step::TableStepAvx2(charges, px, py, hd, kind, nx, ny);
 #endif
   return fast_step::TableStep(charges, px, py, hd, kind, nx, ny);
 }

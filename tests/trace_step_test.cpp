@@ -7,8 +7,10 @@
 #include <cmath>
 #include <random>
 
+#include "bench/longest_click.h"
 #include "charges/charge_table.h"
 #include "field/exact_step.h"
+#include "field/table_step_avx2.h"
 #include "field/trace_segments.h"
 #include "field/trace_step.h"
 #include "numbers/nearest.h"
@@ -231,24 +233,121 @@ TEST(FastStepOperations, PairsMatchTheExtendedComputationLaneByLane) {
 }
 #endif  // FIELDLINES_SSE2
 
-// Compares one step both ways, and the one-value form of the step (which takes every
-// step where there is no SSE2); false (with a failure) when they differ.
+#if defined(__x86_64__)
+TEST(FastStepOperations, GroupsOfFourMatchTheExtendedComputationChargeByCharge) {
+  // The form with four charges at a time: groups of which some value lies near a
+  // tie (weights) or some sum near a tie or cancelling (sums) are kept.
+  if (!fast_step::HasTableStepAvx2) GTEST_SKIP() << "no AVX2 and FMA here";
+  std::mt19937_64 random(4321);
+  const long n = 20000 * Scale;
+  long kept[2] = {}, taken[2] = {};
+  auto offset = [&](double high, int nodes) {
+    for (;;) {
+      const double v = static_cast<double>(2 + random() % nodes) - RandomCoordinate(random, high);
+      if (v != 0.0) return v;
+    }
+  };
+  while (kept[0] < n || kept[1] < n) {
+    alignas(32) double a[4], b[4], w[4], q[4];
+    bool near = false;
+    for (int k = 0; k < 4; ++k) {
+      a[k] = offset(31, 29);
+      b[k] = offset(19, 17);
+      const double d = std::sqrt(a[k] * a[k] + b[k] * b[k]);
+      const double stored = Real6(Extended(d)).AsDouble();
+      near = near || NearATie(d) || NearATie(stored * stored * stored) ||
+             NearATie(1.0 / Real6(Extended(stored * stored * stored)).AsDouble());
+    }
+    if (near) {
+      ++kept[0];
+      if (fast_step::WeightsAvx2(a, b, w)) {
+        ++taken[0];
+        for (int k = 0; k < 4; ++k) {
+          ASSERT_EQ(w[k], ExactReciprocal(ExactCube(ExactDistance(a[k], b[k])))) << "charge " << k;
+        }
+      }
+    }
+    // Sums: the one before the group cancels the first term half of the time, and
+    // the strengths alternate in sign so that later sums may cancel too.
+    for (int k = 0; k < 4; ++k) {
+      q[k] = static_cast<double>(1 + random() % 4) * ((random() & 1) ? 1 : -1);
+      w[k] = Magnitude(RandomStored(random, -15, 12));
+    }
+    double sums[2];
+    const double* offsets[2] = {a, b};
+    for (int c = 0; c < 2; ++c) {
+      const double t = offsets[c][0] * (q[0] * w[0]);
+      sums[c] = (random() & 1) ? RandomStored(random, -25, 25)
+                               : Real6(-Extended(t) * (1 + Extended(RandomStored(random, -12, -1)))).AsDouble();
+    }
+    // The double sums along the way, to keep the groups where the window decides.
+    near = false;
+    for (int c = 0; c < 2; ++c) {
+      double s = sums[c];
+      for (int k = 0; k < 4; ++k) {
+        const double r = s + offsets[c][k] * (q[k] * w[k]);
+        near = near || NearATie(r);
+        s = ExactAccumulate(s, q[k], offsets[c][k], w[k]);
+      }
+    }
+    if (!near) continue;
+    ++kept[1];
+    double ex = sums[0], ey = sums[1];
+    if (fast_step::SumsAvx2(ex, ey, q, a, b, w)) {
+      ++taken[1];
+      for (int k = 0; k < 4; ++k) {
+        sums[0] = ExactAccumulate(sums[0], q[k], a[k], w[k]);
+        sums[1] = ExactAccumulate(sums[1], q[k], b[k], w[k]);
+      }
+      ASSERT_EQ(ex, sums[0]);
+      ASSERT_EQ(ey, sums[1]);
+    }
+  }
+  // Most groups go the packed way even here.
+  for (long k : taken) EXPECT_GT(k, n / 2);
+}
+#endif
+
+// The fast step's forms: the tracer's own (TraceStep), the one-value form (which
+// takes every step where there is no SSE2), the two-lane form (the one without
+// AVX2) and the form with the weights four charges at a time (where the processor
+// has AVX2 and FMA).
+using StepForm = TraceStepResult (*)(const TraceCharges&, double, double, double, TraceKind, double&, double&);
+struct NamedForm {
+  const char* name;
+  StepForm step;
+  const bool* available = nullptr;  // where the processor may lack it
+};
+const NamedForm Forms[] = {
+    {"TraceStep", [](const TraceCharges& c, double x, double y, double h, TraceKind k, double& nx, double& ny) {
+       return TraceStep(c, x, y, h, k, nx, ny);
+     }},
+    {"scalar", fast_step::ScalarTableStep},
+#ifdef FIELDLINES_SSE2
+    {"two-lane", fast_step::TableStep},
+#endif
+#if defined(__x86_64__)
+    {"AVX2", fast_step::TableStepAvx2, &fast_step::HasTableStepAvx2},
+#endif
+};
+
+// Compares one step the plain way and in every form of the fast step; false (with a
+// failure) when they differ.
 ::testing::AssertionResult SameStep(const TraceCharges& charges, Real6 x, Real6 y, Real6 h, TraceKind kind,
                                     Real6* next = nullptr) {
   Real6 ex, ey;
   const TraceStepResult exact = ExactTraceStep(charges, x, y, h, kind, ex, ey);
-  double fx = 0, fy = 0;
-  const TraceStepResult fast = TraceStep(charges, x.AsDouble(), y.AsDouble(), h.AsDouble(), kind, fx, fy);
-  double sx = 0, sy = 0;
-  const TraceStepResult scalar =
-      fast_step::ScalarTableStep(charges, x.AsDouble(), y.AsDouble(), h.AsDouble(), kind, sx, sy);
-  if (exact != fast) return ::testing::AssertionFailure() << "result " << int(fast) << " for " << int(exact);
-  if (exact != scalar) return ::testing::AssertionFailure() << "scalar result " << int(scalar) << " for " << int(exact);
-  if (exact == StepMade || exact == StepIntoCharge) {
-    if (fx != ex.AsDouble() || fy != ey.AsDouble() || sx != fx || sy != fy) {
-      return ::testing::AssertionFailure() << "next point " << fx << " " << fy << " (scalar " << sx << " " << sy
-                                           << ") for " << ex.AsDouble() << " " << ey.AsDouble() << " from "
-                                           << x.AsDouble() << " " << y.AsDouble();
+  for (const NamedForm& form : Forms) {
+    if (form.available != nullptr && !*form.available) continue;
+    double fx = 0, fy = 0;
+    const TraceStepResult fast = form.step(charges, x.AsDouble(), y.AsDouble(), h.AsDouble(), kind, fx, fy);
+    if (exact != fast) {
+      return ::testing::AssertionFailure() << form.name << " result " << int(fast) << " for " << int(exact);
+    }
+    if ((exact == StepMade || exact == StepIntoCharge) && (fx != ex.AsDouble() || fy != ey.AsDouble())) {
+      return ::testing::AssertionFailure() << form.name << " next point " << fx << " " << fy << " for "
+                                           << ex.AsDouble() << " " << ey.AsDouble() << " from " << x.AsDouble()
+                                           << " " << y.AsDouble();
     }
   }
   if (next != nullptr) {
@@ -385,6 +484,32 @@ TEST(FastStep, FanTracesOfTheHeaviestArrangementMatchThePlainStep) {
   }
   EXPECT_GT(steps, 10000);
 }
+
+TEST(FastStep, StepsOfTheLongestClickMatchThePlainStep) {
+  // The click of the benchmark (bench/click_timing.py): 24 charges, an equipotential
+  // line from a clicked pixel both ways, on up to the step limit in the program.
+  PlaceLongestClickCharges();
+  TraceCharges charges;
+  TakeTraceCharges(charges);
+  for (const Real6& h : {Steps[2], Steps[3]}) {
+    Real6 p[2] = {Real6(Extended(LongestClickX) / 20), Real6(Extended(LongestClickY) / 18)};
+    for (long step = 0; step < 5000 * Scale; ++step) {
+      Real6 next[2];
+      ASSERT_TRUE(SameStep(charges, p[0], p[1], h, Equipotential, next)) << "step " << step;
+      p[0] = next[0];
+      p[1] = next[1];
+    }
+  }
+}
+
+#if defined(__x86_64__)
+TEST(FastStep, TakesTheAvx2FormWhereTheProcessorHasIt) {
+  // Read once before main: a reading made too early would leave every step on the
+  // two-lane form without a word.
+  __builtin_cpu_init();
+  EXPECT_EQ(fast_step::HasTableStepAvx2, __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"));
+}
+#endif
 
 TEST(FastStep, ValuesAtTheEndsOfTheStoredRangeTakeThePlainStep) {
   // Just off a node the cube flushes to zero (the point counts as on the node),

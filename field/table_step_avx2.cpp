@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: MIT
+// Built for any x86-64: only the functions marked for AVX2 use it.
+#include "field/table_step_avx2.h"
+
+#if defined(__x86_64__)
+#define FIELDLINES_LANES_AVX2
+#include "field/fast_step.h"
+#include "field/lanes.h"
+
+const bool fast_step::HasTableStepAvx2 = [] {
+  __builtin_cpu_init();  // before main, the processor's features may not be read yet
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+}();
+
+namespace lanes_avx2 {
+namespace {
+using fast_step::CubeWindow, fast_step::DistanceWindow, fast_step::QuotientWindow, fast_step::SumWindow;
+
+// A group of four charges (a lane each): their offsets from the point, strengths,
+// weights and terms q (a, b) w.
+struct Group {
+  D a, b, q, w, tx, ty;
+};
+
+// Charges i .. i + n - 1 into a group; the lanes past n hold a charge of 0 at the
+// grid's origin, whose weight is computed and never summed.
+LANES_INLINE void Take(const TraceCharges& charges, int i, int n, D px, D py, Group& g) {
+  if (n == Width) [[likely]] {
+    g.a = Sub(Load(charges.X + i), px);
+    g.b = Sub(Load(charges.Y + i), py);
+    g.q = Load(charges.Q + i);
+    return;
+  }
+  alignas(32) double xs[Width] = {}, ys[Width] = {}, qs[Width] = {};
+  for (int k = 0; k < n; ++k) {
+    xs[k] = charges.X[i + k];
+    ys[k] = charges.Y[i + k];
+    qs[k] = charges.Q[i + k];
+  }
+  g.a = Sub(Load(xs), px);
+  g.b = Sub(Load(ys), py);
+  g.q = Load(qs);
+}
+
+// The weights and terms of the first n lanes, as WeightPair (X[i] - x is exact, see
+// tie_test.h); gives the lanes whose weight needs more than the packed form.
+LANES_INLINE unsigned Weights(Group& g, int n) {
+  M nearD, nearC, nearW;
+  const D d = RoundedUnlessNear(Sqrt(Add(Mul(g.a, g.a), Mul(g.b, g.b))), DistanceWindow, nearD);
+  const D c = RoundedUnlessNear(Mul(Mul(d, d), d), CubeWindow, nearC);
+  g.w = RoundedUnlessNear(Div(Set(1.0), c), QuotientWindow, nearW);
+  const M inRange = And(LessEqual(Set(0x1p-40), d), Less(d, Set(0x1p6)));
+  const M clear = AndNot(inRange, Or(Or(nearD, nearC), nearW));
+  // q a is exact (a has at most 50 bits, q is -4..4), so (q a) w is q a w rounded
+  // once, as a (q w) is.
+  g.tx = Mul(Mul(g.q, g.a), g.w);
+  g.ty = Mul(Mul(g.q, g.b), g.w);
+  return ((1u << n) - 1) & ~Lanes(clear);
+}
+
+// The weights of the lanes in redo (bit k for lane k) again one at a time, and the
+// group's terms from them. False where the step is to be taken the exact way.
+[[gnu::cold, gnu::noinline]] LANES_TARGET bool WeightsByScalar(unsigned redo, Group& g) {
+  alignas(32) double a[Width], b[Width], w[Width];
+  Store(a, g.a);
+  Store(b, g.b);
+  Store(w, g.w);
+  for (int k = 0; k < Width; ++k) {
+    if ((redo >> k & 1) && !fast_step::Weight(a[k], b[k], w[k])) return false;
+  }
+  g.w = Load(w);
+  g.tx = Mul(Mul(g.q, g.a), g.w);
+  g.ty = Mul(Mul(g.q, g.b), g.w);
+  return true;
+}
+
+// The sums after the group's first n lanes, one charge at a time as TableStep adds
+// them, into next; false where the step is to be taken the exact way.
+[[gnu::noinline]] LANES_TARGET bool SumsOneByOne(__m128d sums, Group g, int n, __m128d& next) {
+  alignas(32) double a[Width], b[Width], q[Width], w[Width], tx[Width], ty[Width];
+  Store(a, g.a);
+  Store(b, g.b);
+  Store(q, g.q);
+  Store(w, g.w);
+  Store(tx, g.tx);
+  Store(ty, g.ty);
+  for (int k = 0; k < n; ++k) {
+    if (!fast_step::SumPair(sums, _mm_set_pd(ty[k], tx[k]), next) &&
+        !fast_step::AccumulateByScalar(sums, q[k], a[k], b[k], w[k], next)) {
+      return false;
+    }
+    sums = next;
+  }
+  return true;
+}
+
+// The lanes where the sum r = s + t rounds as the extended sum does, as the scalar
+// StoreSum's first two cases test: within 5.1 units of it while |t| <= 4 |r|, 66
+// while |t| <= 64 |r|.
+LANES_INLINE M Stores(D t, D r) {
+  const D at = Abs(t), ar = Abs(r);
+  return Or(AndNot(LessEqual(at, Mul(Set(4.0), ar)), NearTie(r, SumWindow)),
+            AndNot(LessEqual(at, Mul(Set(64.0), ar)), NearTie(r, 66)));
+}
+
+// The sums after a whole group. The sums are SumPair's, each from the one before;
+// their tests (SumPair's too) wait for all four and take two charges a lane pair.
+LANES_INLINE bool AddGroup(__m128d& sums, const Group& g) {
+  const D low = _mm256_unpacklo_pd(g.tx, g.ty), high = _mm256_unpackhi_pd(g.tx, g.ty);  // charges 0, 2 | 1, 3
+  const __m128d r0 = _mm_add_pd(sums, _mm256_castpd256_pd128(low));
+  const __m128d s0 = _mm_castsi128_pd(fast_step::Rounded(r0));
+  const __m128d r1 = _mm_add_pd(s0, _mm256_castpd256_pd128(high));
+  const __m128d s1 = _mm_castsi128_pd(fast_step::Rounded(r1));
+  const __m128d r2 = _mm_add_pd(s1, _mm256_extractf128_pd(low, 1));
+  const __m128d s2 = _mm_castsi128_pd(fast_step::Rounded(r2));
+  const __m128d r3 = _mm_add_pd(s2, _mm256_extractf128_pd(high, 1));
+  const D r02 = _mm256_insertf128_pd(_mm256_castpd128_pd256(r0), r2, 1);
+  const D r13 = _mm256_insertf128_pd(_mm256_castpd128_pd256(r1), r3, 1);
+  if (!All(And(Stores(low, r02), Stores(high, r13)))) [[unlikely]] {
+    __m128d next;
+    if (!SumsOneByOne(sums, g, Width, next)) return false;
+    sums = next;
+    return true;
+  }
+  sums = _mm_castsi128_pd(fast_step::Rounded(r3));
+  return true;
+}
+
+LANES_TARGET TraceStepResult TableStep(const TraceCharges& charges, double px, double py, double hd,
+                                       TraceKind kind, double& nx, double& ny) {
+  const int count = charges.count;
+  const D pxs = Set(px), pys = Set(py);
+  __m128d sums = _mm_setzero_pd();
+  // The weights of every group first: they do not depend on each other.
+  auto size = [count](int i) { return count - i < Width ? count - i : Width; };
+  Group groups[(MaxCharges + Width - 1) / Width];
+  unsigned redo[(MaxCharges + Width - 1) / Width];
+  for (int i = 0; i < count; i += Width) {
+    Take(charges, i, size(i), pxs, pys, groups[i / Width]);
+    redo[i / Width] = Weights(groups[i / Width], size(i));
+  }
+  for (int i = 0; i < count; i += Width) {
+    Group& g = groups[i / Width];
+    if (redo[i / Width] != 0 && !WeightsByScalar(redo[i / Width], g)) [[unlikely]] {
+      return ExactTraceStepOfDoubles(charges, px, py, hd, kind, nx, ny);
+    }
+    if (size(i) == Width) {
+      if (!AddGroup(sums, g)) return ExactTraceStepOfDoubles(charges, px, py, hd, kind, nx, ny);
+    } else {
+      __m128d last;
+      if (!SumsOneByOne(sums, g, size(i), last)) return ExactTraceStepOfDoubles(charges, px, py, hd, kind, nx, ny);
+      sums = last;
+    }
+  }
+  return fast_step::StepFromSums(charges, sums, px, py, hd, kind, nx, ny);
+}
+
+}  // namespace
+
+LANES_TARGET bool Weights(const double* a, const double* b, double* w) {
+  Group g;
+  g.a = Load(a);
+  g.b = Load(b);
+  g.q = Set(1.0);
+  const unsigned redo = Weights(g, Width);
+  if (redo != 0 && !WeightsByScalar(redo, g)) return false;
+  Store(w, g.w);
+  return true;
+}
+
+LANES_TARGET bool Sums(double& ex, double& ey, const double* q, const double* a, const double* b, const double* w) {
+  Group g;
+  g.a = Load(a);
+  g.b = Load(b);
+  g.q = Load(q);
+  g.w = Load(w);
+  g.tx = Mul(Mul(g.q, g.a), g.w);
+  g.ty = Mul(Mul(g.q, g.b), g.w);
+  __m128d sums = _mm_set_pd(ey, ex);
+  if (!AddGroup(sums, g)) return false;
+  ex = _mm_cvtsd_f64(sums);
+  ey = _mm_cvtsd_f64(_mm_unpackhi_pd(sums, sums));
+  return true;
+}
+}  // namespace lanes_avx2
+
+TraceStepResult fast_step::TableStepAvx2(const TraceCharges& charges, double px, double py, double hd,
+                                         TraceKind kind, double& nx, double& ny) {
+  return lanes_avx2::TableStep(charges, px, py, hd, kind, nx, ny);
+}
+
+bool fast_step::WeightsAvx2(const double* a, const double* b, double* w) { return lanes_avx2::Weights(a, b, w); }
+
+bool fast_step::SumsAvx2(double& ex, double& ey, const double* q, const double* a, const double* b, const double* w) {
+  return lanes_avx2::Sums(ex, ey, q, a, b, w);
+}
+#endif
