@@ -264,7 +264,9 @@ int64_t HalfWidth(int64_t rx, int64_t ry, int64_t dy) {
   const __int128 a = __int128(2 * ry + 1) * (2 * ry + 1);
   const __int128 b = __int128(2 * rx + 1) * (2 * rx + 1);
   const __int128 rest = a * b - __int128(4) * dy * dy * b;  // >= 4 w^2 a
-  int64_t w = static_cast<int64_t>(std::sqrt(static_cast<long double>(rest) / (4.0L * a)));
+  // A first guess, set right by the integer tests below (double, not long double,
+  // whose square root is in software in WebAssembly).
+  int64_t w = static_cast<int64_t>(std::sqrt(static_cast<double>(rest) / (4.0 * static_cast<double>(a))));
   while (w > 0 && __int128(4) * w * w * a > rest) --w;
   while (__int128(4) * (w + 1) * (w + 1) * a <= rest) ++w;
   return w;
