@@ -73,9 +73,9 @@ LANES_INLINE unsigned Weights(Group& g, int n) {
   return true;
 }
 
-// The sums after the group's first n lanes, one charge at a time as TableStep adds
-// them, into next; false where the step is to be taken the exact way.
-[[gnu::noinline]] LANES_TARGET bool SumsOneByOne(__m128d sums, Group g, int n, __m128d& next) {
+// The sums after the group, one charge at a time as TableStep adds them, into next;
+// false where the step is to be taken the exact way.
+[[gnu::noinline]] LANES_TARGET bool SumsOneByOne(__m128d sums, Group g, __m128d& next) {
   alignas(32) double a[Width], b[Width], q[Width], w[Width], tx[Width], ty[Width];
   Store(a, g.a);
   Store(b, g.b);
@@ -83,7 +83,7 @@ LANES_INLINE unsigned Weights(Group& g, int n) {
   Store(w, g.w);
   Store(tx, g.tx);
   Store(ty, g.ty);
-  for (int k = 0; k < n; ++k) {
+  for (int k = 0; k < Width; ++k) {
     if (!fast_step::SumPair(sums, _mm_set_pd(ty[k], tx[k]), next) &&
         !fast_step::AccumulateByScalar(sums, q[k], a[k], b[k], w[k], next)) {
       return false;
@@ -102,8 +102,9 @@ LANES_INLINE M Stores(D t, D r) {
             AndNot(LessEqual(at, Mul(Set(64.0), ar)), NearTie(r, 66)));
 }
 
-// The sums after a whole group. The sums are SumPair's, each from the one before;
-// their tests (SumPair's too) wait for all four and take two charges a lane pair.
+// The sums after a group: each SumPair's sum from the one before, rounded; their
+// tests (Stores) wait for all four, two charges to a vector. Where one fails, the
+// group's sums are made again one by one.
 LANES_INLINE bool AddGroup(__m128d& sums, const Group& g) {
   const D low = _mm256_unpacklo_pd(g.tx, g.ty), high = _mm256_unpackhi_pd(g.tx, g.ty);  // charges 0, 2 | 1, 3
   const __m128d r0 = _mm_add_pd(sums, _mm256_castpd256_pd128(low));
@@ -117,7 +118,7 @@ LANES_INLINE bool AddGroup(__m128d& sums, const Group& g) {
   const D r13 = _mm256_insertf128_pd(_mm256_castpd128_pd256(r1), r3, 1);
   if (!All(And(Stores(low, r02), Stores(high, r13)))) [[unlikely]] {
     __m128d next;
-    if (!SumsOneByOne(sums, g, Width, next)) return false;
+    if (!SumsOneByOne(sums, g, next)) return false;
     sums = next;
     return true;
   }
