@@ -15,13 +15,11 @@
 
 namespace LANES_NS {
 
-// How far (in units of the double result's last place) each value may lie from the
-// extended result, rounded up: below 2.1 for a distance or a cube, 1.1 for a
-// reciprocal or a quotient, 5.1 for a sum whose term is at most 4 times the sum
-// (tie_test.h proves these bounds). Sums have a test of their own (StoredSum).
-constexpr int64_t DistanceWindow = 3;
-constexpr int64_t CubeWindow = 3;
-constexpr int64_t QuotientWindow = 2;
+// A distance, a cube, a reciprocal and a quotient are tested with the windows of
+// tie_test.h; sums have a test of their own (StoredSum).
+using fast_step::CubeWindow;
+using fast_step::DistanceWindow;
+using fast_step::QuotientWindow;
 
 // The sum s + a b of a stored value s and t = a b, the product rounded once, as
 // the stored value it rounds to, in stored. Gives the lanes where that value is the
