@@ -81,12 +81,6 @@ LANES_INLINE D Rounded(D r) {
   const __m256i b = _mm256_add_epi64(_mm256_castpd_si256(r), _mm256_set1_epi64x(store_rounding::Half));
   return _mm256_castsi256_pd(_mm256_and_si256(b, _mm256_set1_epi64x(~store_rounding::Dropped)));
 }
-// The lanes whose bits below the 40th lie within window units of the tie (0x1000).
-LANES_INLINE M NearTie(D r, int64_t window) {
-  const __m256i moved = _mm256_add_epi64(_mm256_castpd_si256(r), _mm256_set1_epi64x(window - int64_t{store_rounding::Half}));
-  const __m256i low = _mm256_and_si256(moved, _mm256_set1_epi64x(store_rounding::Dropped));
-  return _mm256_castsi256_pd(_mm256_cmpgt_epi64(_mm256_set1_epi64x(2 * window + 1), low));
-}
 // Rounded(r), with NearTie(r, window) in near, sharing one addition: the bits plus
 // half and the window carry into the 40th bit just where r + half alone does, but
 // for the lanes near the tie, whose rounded value is then not to be used.
@@ -132,16 +126,6 @@ LANES_INLINE D Rounded(D r) {
   return wasm_v128_and(wasm_i64x2_add(r, wasm_i64x2_splat(store_rounding::Half)),
                        wasm_i64x2_splat(~store_rounding::Dropped));
 }
-// The bits below the 40th of each lane, moved so that the window around the tie is
-// 0 .. 2 window, in both 32-bit halves of the lane (its high half is 0).
-LANES_INLINE D TieDistance(D r, int64_t window) {
-  const D low = wasm_v128_and(wasm_i64x2_add(r, wasm_i64x2_splat(window - int64_t{store_rounding::Half})),
-                              wasm_i64x2_splat(store_rounding::Dropped));
-  return wasm_i32x4_shuffle(low, low, 0, 0, 2, 2);
-}
-LANES_INLINE M NearTie(D r, int64_t window) {
-  return wasm_i32x4_gt(wasm_i32x4_splat(static_cast<int32_t>(2 * window + 1)), TieDistance(r, window));
-}
 LANES_INLINE D RoundedUnlessNear(D r, int64_t window, M& near) {
   const D moved = wasm_i64x2_add(r, wasm_i64x2_splat(window + int64_t{store_rounding::Half}));
   const D low = wasm_v128_and(moved, wasm_i64x2_splat(store_rounding::Dropped));
@@ -182,14 +166,8 @@ LANES_INLINE D Rounded(D r) {
   const __m128i b = _mm_add_epi64(_mm_castpd_si128(r), _mm_set1_epi64x(store_rounding::Half));
   return _mm_castsi128_pd(_mm_and_si128(b, _mm_set1_epi64x(~store_rounding::Dropped)));
 }
-LANES_INLINE M NearTie(D r, int64_t window) {
-  // The high half of each lane's low bits is 0, so a 32-bit compare sees the whole
-  // value; its result in each lane's low half is copied to the high half.
-  const __m128i moved = _mm_add_epi64(_mm_castpd_si128(r), _mm_set1_epi64x(window - int64_t{store_rounding::Half}));
-  const __m128i low = _mm_and_si128(moved, _mm_set1_epi64x(store_rounding::Dropped));
-  const __m128i near = _mm_cmpgt_epi32(_mm_set1_epi64x(2 * window + 1), low);
-  return _mm_castsi128_pd(_mm_shuffle_epi32(near, _MM_SHUFFLE(2, 2, 0, 0)));
-}
+// The high half of each lane's low bits is 0, so a 32-bit compare sees the whole
+// value; its result in each lane's low half is copied to the high half.
 LANES_INLINE D RoundedUnlessNear(D r, int64_t window, M& near) {
   const __m128i moved = _mm_add_epi64(_mm_castpd_si128(r), _mm_set1_epi64x(window + int64_t{store_rounding::Half}));
   const __m128i low = _mm_and_si128(moved, _mm_set1_epi64x(store_rounding::Dropped));
@@ -246,8 +224,12 @@ LANES_INLINE D Select(M mask, D a, D b) { LANES_EACH(mask >> i & 1 ? a.v[i] : b.
 LANES_INLINE D Rounded(D r) {
   LANES_EACH(BitCast<double>(store_rounding::RoundedBits(BitCast<uint64_t>(r.v[i]))));
 }
-LANES_INLINE M NearTie(D r, int64_t window) {
-  LANES_MASK(store_rounding::NearTie(BitCast<uint64_t>(r.v[i]), static_cast<uint64_t>(window)));
+LANES_INLINE D RoundedUnlessNear(D r, int64_t window, M& near) {
+  near = 0;
+  for (int i = 0; i < Width; ++i) {
+    near |= store_rounding::NearTie(BitCast<uint64_t>(r.v[i]), static_cast<uint64_t>(window)) ? 1u << i : 0u;
+  }
+  return Rounded(r);
 }
 #undef LANES_EACH
 #undef LANES_MASK
@@ -269,13 +251,11 @@ LANES_INLINE D Residual(D a, D b, D p) {
 #undef LANES_DEKKER_RESIDUAL
 #endif
 
-#if !defined(FIELDLINES_LANES_AVX2) && !defined(__wasm_simd128__) && !defined(__SSE2__)
-LANES_INLINE D RoundedUnlessNear(D r, int64_t window, M& near) {
-  near = NearTie(r, window);
-  return Rounded(r);
+// The lanes whose bits below the 40th lie within window units of the tie (0x1000).
+LANES_INLINE M NearTie(D r, int64_t window) {
+  M near;
+  RoundedUnlessNear(r, window, near);
+  return near;
 }
-#endif
-
-constexpr unsigned AllLanes = (1u << Width) - 1;
 
 }  // namespace LANES_NS
