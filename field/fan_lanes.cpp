@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "field/fan_lanes.h"
 
+#include "field/avx2_fma.h"
 #include "field/lane_traces.h"
 
 int FanLaneWidth = 0;
@@ -11,18 +12,11 @@ void TraceFanInLanesAvx2(const TraceCharges& charges, const FanTrace* traces, Tr
                          std::exception_ptr* failures, FanTraceSource& source);
 LanesStepped StepFanLanesAvx2(const TraceCharges& charges, TraceKind kind, const double* x, const double* y,
                               const double* h, double* nx, double* ny);
-
-namespace {
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
-}  // namespace
 #endif
 
 int FanLanes() {
 #if defined(__x86_64__)
-  if ((FanLaneWidth == 0 || FanLaneWidth == 4) && HasAvx2()) return 4;
+  if ((FanLaneWidth == 0 || FanLaneWidth == 4) && HasAvx2AndFma) return 4;
 #endif
   return FanLaneWidth == 1 ? 1 : LANES_NS::Width;
 }

@@ -7,11 +7,6 @@
 #include "field/fast_step.h"
 #include "field/lanes.h"
 
-const bool fast_step::HasTableStepAvx2 = [] {
-  __builtin_cpu_init();  // before main, the processor's features may not be read yet
-  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-}();
-
 namespace lanes_avx2 {
 namespace {
 using fast_step::CubeWindow, fast_step::DistanceWindow, fast_step::QuotientWindow, fast_step::SumWindow;

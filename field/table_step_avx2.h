@@ -8,15 +8,12 @@
 
 namespace fast_step {
 
-// Whether this processor has AVX2 and FMA, asked once.
-extern const bool HasTableStepAvx2;
-
 // TableStep's results bit for bit, with the weights four charges at a time and the
-// sums' tie tests a group of four at a time. Call only where HasTableStepAvx2.
+// sums' tie tests a group of four at a time. Call only where HasAvx2AndFma.
 TraceStepResult TableStepAvx2(const TraceCharges& charges, double px, double py, double hd, TraceKind kind,
                               double& nx, double& ny);
 
-// Its parts, for the tests (only where HasTableStepAvx2). The weights w[k] of four
+// Its parts, for the tests (only where HasAvx2AndFma). The weights w[k] of four
 // charges at offsets (a[k], b[k]); false where the step would be taken the exact way.
 bool WeightsAvx2(const double* a, const double* b, double* w);
 // The sums (ex, ey) after four charges of strengths q[k] at offsets (a[k], b[k])

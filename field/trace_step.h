@@ -2,6 +2,7 @@
 // One step of the tracer: ExactTraceStep's results bit for bit, from the fast paths.
 #pragma once
 
+#include "field/avx2_fma.h"
 #include "field/fast_step.h"
 #include "field/single_charge_step.h"
 #include "field/table_step_avx2.h"
@@ -19,7 +20,7 @@
 #endif
 #if defined(__x86_64__)
   // Two charges are the two-lane form's one pair: four lanes gain from three on.
-  if (fast_step::HasTableStepAvx2 && charges.count > 2) {
+  if (HasAvx2AndFma && charges.count > 2) {
     return fast_step::TableStepAvx2(charges, px, py, hd, kind, nx, ny);
   }
 #endif

@@ -237,7 +237,7 @@ TEST(FastStepOperations, PairsMatchTheExtendedComputationLaneByLane) {
 TEST(FastStepOperations, GroupsOfFourMatchTheExtendedComputationChargeByCharge) {
   // The form with four charges at a time: groups of which some value lies near a
   // tie (weights) or some sum near a tie or cancelling (sums) are kept.
-  if (!fast_step::HasTableStepAvx2) GTEST_SKIP() << "no AVX2 and FMA here";
+  if (!HasAvx2AndFma) GTEST_SKIP() << "no AVX2 and FMA here";
   std::mt19937_64 random(4321);
   const long n = 20000 * Scale;
   long kept[2] = {}, taken[2] = {};
@@ -327,7 +327,7 @@ const NamedForm Forms[] = {
     {"two-lane", fast_step::TableStep},
 #endif
 #if defined(__x86_64__)
-    {"AVX2", fast_step::TableStepAvx2, &fast_step::HasTableStepAvx2},
+    {"AVX2", fast_step::TableStepAvx2, &HasAvx2AndFma},
 #endif
 };
 
@@ -507,7 +507,7 @@ TEST(FastStep, TakesTheAvx2FormWhereTheProcessorHasIt) {
   // Read once before main: a reading made too early would leave every step on the
   // two-lane form without a word.
   __builtin_cpu_init();
-  EXPECT_EQ(fast_step::HasTableStepAvx2, __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"));
+  EXPECT_EQ(HasAvx2AndFma, __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"));
 }
 #endif
 
