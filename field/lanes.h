@@ -74,8 +74,6 @@ LANES_INLINE bool Any(M a) { return !_mm256_testz_pd(a, a); }
 LANES_INLINE bool All(M a) { return _mm256_movemask_pd(a) == 0xF; }
 // The lanes of a mask as bits, bit i for lane i.
 LANES_INLINE unsigned Lanes(M a) { return static_cast<unsigned>(_mm256_movemask_pd(a)); }
-// a where the mask is set, else b.
-LANES_INLINE D Select(M mask, D a, D b) { return _mm256_blendv_pd(b, a, mask); }
 // Each lane rounded to 40 significant bits, halves away from zero.
 LANES_INLINE D Rounded(D r) {
   const __m256i b = _mm256_add_epi64(_mm256_castpd_si256(r), _mm256_set1_epi64x(store_rounding::Half));
@@ -121,7 +119,6 @@ LANES_INLINE M Not(M a) { return wasm_v128_not(a); }
 LANES_INLINE unsigned Lanes(M a) { return wasm_i64x2_bitmask(a); }
 LANES_INLINE bool Any(M a) { return wasm_v128_any_true(a); }
 LANES_INLINE bool All(M a) { return Lanes(a) == 3; }
-LANES_INLINE D Select(M mask, D a, D b) { return wasm_v128_bitselect(a, b, mask); }
 LANES_INLINE D Rounded(D r) {
   return wasm_v128_and(wasm_i64x2_add(r, wasm_i64x2_splat(store_rounding::Half)),
                        wasm_i64x2_splat(~store_rounding::Dropped));
@@ -161,7 +158,6 @@ LANES_INLINE M Not(M a) { return _mm_xor_pd(a, _mm_castsi128_pd(_mm_set1_epi64x(
 LANES_INLINE unsigned Lanes(M a) { return static_cast<unsigned>(_mm_movemask_pd(a)); }
 LANES_INLINE bool Any(M a) { return Lanes(a) != 0; }
 LANES_INLINE bool All(M a) { return Lanes(a) == (1u << Width) - 1; }
-LANES_INLINE D Select(M mask, D a, D b) { return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b)); }
 LANES_INLINE D Rounded(D r) {
   const __m128i b = _mm_add_epi64(_mm_castpd_si128(r), _mm_set1_epi64x(store_rounding::Half));
   return _mm_castsi128_pd(_mm_and_si128(b, _mm_set1_epi64x(~store_rounding::Dropped)));
@@ -220,7 +216,6 @@ LANES_INLINE M Not(M a) { return ~a & ((1u << Width) - 1); }
 LANES_INLINE unsigned Lanes(M a) { return a; }
 LANES_INLINE bool Any(M a) { return a != 0; }
 LANES_INLINE bool All(M a) { return a == (1u << Width) - 1; }
-LANES_INLINE D Select(M mask, D a, D b) { LANES_EACH(mask >> i & 1 ? a.v[i] : b.v[i]); }
 LANES_INLINE D Rounded(D r) {
   LANES_EACH(BitCast<double>(store_rounding::RoundedBits(BitCast<uint64_t>(r.v[i]))));
 }
