@@ -27,9 +27,9 @@ void HeaviestArrangement() {
   }
 }
 
-// Args: the threads that compute the traces (0: every usable core), and the traces
-// computed at once on each (0: the widest the processor has, 4 with AVX2, 2, or 1).
-void BM_HeaviestFan(benchmark::State& state) {
+// Headless graphics started with the call log off and the heaviest arrangement
+// placed.
+void StartWithHeaviestArrangement() {
   ResetHeadless();
   ResetMouse();
   CallLogStop();
@@ -37,6 +37,12 @@ void BM_HeaviestFan(benchmark::State& state) {
   int16_t driver = VGA, mode = VGAMed;
   InitGraph(driver, mode, "");
   HeaviestArrangement();
+}
+
+// Args: the threads that compute the traces (0: every usable core), and the traces
+// computed at once on each (0: the widest the processor has, 4 with AVX2, 2, or 1).
+void BM_HeaviestFan(benchmark::State& state) {
+  StartWithHeaviestArrangement();
   TraceThreads = static_cast<int>(state.range(0));
   FanLaneWidth = static_cast<int>(state.range(1));
   std::string error;
@@ -72,13 +78,7 @@ BENCHMARK(BM_HeaviestFanRecorded)->ArgName("threads")->Arg(1)->Unit(benchmark::k
 // The recorded heaviest fan written as a vector drawing (Arg 0: SVG, 1: PDF).
 void BM_HeaviestFanDrawing(benchmark::State& state) {
   PictureRecordStart();
-  ResetHeadless();
-  ResetMouse();
-  CallLogStop();
-  ResetGraphics();
-  int16_t driver = VGA, mode = VGAMed;
-  InitGraph(driver, mode, "");
-  HeaviestArrangement();
+  StartWithHeaviestArrangement();
   TraceThreads = 0;
   std::string error;
   HeadlessLoadScript("mouse 100 100 0\n", "bench", error);
