@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "field/fan_lanes.h"
 
+#include <utility>
+
 #include "field/avx2_fma.h"
 #include "field/lane_traces.h"
 
@@ -40,12 +42,15 @@ void TraceFanInLanes(const TraceCharges& charges, const FanTrace* traces, Traced
     case 1: {
       size_t i;
       while (source.Take(i)) {
+        // Built apart from the paths of traces that other threads walk (lane_traces.h).
+        TracedPath path;
         try {
           TraceSegments(charges, traces[i].x, traces[i].y, FieldLine, traces[i].h,
-                        [&](int x1, int y1, int x2, int y2) { paths[i].Add(x1, y1, x2, y2); });
+                        [&](int x1, int y1, int x2, int y2) { path.Add(x1, y1, x2, y2); });
         } catch (...) {
           failures[i] = std::current_exception();
         }
+        paths[i] = std::move(path);
         source.Done(i);
         source.Between();
       }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <exception>
 #include <optional>
+#include <utility>
 
 #include "field/fan_trace.h"
 #include "field/lane_step.h"
@@ -22,6 +23,10 @@ LANES_TARGET inline void TraceInLanes(const TraceCharges& charges, const FanTrac
   std::optional<TraceWalk> walks[Width];
   size_t trace[Width] = {};
   alignas(32) double x[Width], y[Width], h[Width], nx[Width], ny[Width];
+  // Each lane's segments are kept here until its trace ends: the paths of traces
+  // walked at once by other threads lie side by side, and a segment added there
+  // would take the cache line from them.
+  TracedPath building[Width];
   // Gives the lane the next trace that wants a step; false when none is left.
   auto fill = [&](int lane) {
     size_t i;
@@ -68,9 +73,11 @@ LANES_TARGET inline void TraceInLanes(const TraceCharges& charges, const FanTrac
         result = StepIntoCharge;
       }
       ended = ended || !walks[lane]->Took(result, nx[lane], ny[lane],
-                                          [&](int x1, int y1, int x2, int y2) { paths[i].Add(x1, y1, x2, y2); }) ||
+                                          [&](int x1, int y1, int x2, int y2) { building[lane].Add(x1, y1, x2, y2); }) ||
               !walks[lane]->WantsStep();
       if (!ended) continue;
+      paths[i] = std::move(building[lane]);
+      building[lane] = TracedPath();
       source.Done(i);
       anyEnded = true;
       if (!fill(lane)) active &= ~(1u << lane);
