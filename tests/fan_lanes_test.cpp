@@ -133,6 +133,45 @@ TEST_P(FanLanesTest, LatticesAndSpecialPointsMatchThePlainStep) {
   }
 }
 
+TEST_P(FanLanesTest, SumsThatCancelMatchThePlainStep) {
+  // Arrangements symmetric about column 12 or row 9: on the axis a component's
+  // sum cancels to a few units of its terms' last bits, next to it to fewer.
+  struct Arrangement {
+    const char* name;
+    int charges[4][3];  // column, row, strength (0: none)
+  };
+  const Arrangement arrangements[] = {
+      {"a pair", {{10, 9, 1}, {14, 9, 1}}},
+      {"an opposite pair", {{10, 9, 3}, {14, 9, -3}}},
+      {"a square", {{10, 7, 4}, {14, 7, 4}, {10, 11, 4}, {14, 11, 4}}},
+      {"a square of both signs", {{10, 7, 2}, {14, 7, -2}, {10, 11, -2}, {14, 11, 2}}},
+  };
+  TraceCharges charges;
+  for (const Arrangement& arrangement : arrangements) {
+    ResetChargeTable();
+    for (const auto& c : arrangement.charges) {
+      if (c[2] != 0) AddCharge(c[0], c[1], c[2]);
+    }
+    TakeTraceCharges(charges);
+    for (int k = 0; k <= 36; ++k) {
+      // The axes, and points 2^-k off them.
+      const Extended off = k == 0 ? Extended(0) : Extended(1) / Extended(static_cast<double>(1LL << k));
+      for (int along = 0; along < 24; ++along) {
+        const Extended t = Extended(3 + along) / 4;
+        const Real6 x[4] = {Real6(Extended(12) + off), Real6(Extended(12) - off), Real6(Extended(7) + t),
+                            Real6(Extended(5) + t)};
+        const Real6 y[4] = {Real6(Extended(4) + t), Real6(Extended(6) + t), Real6(Extended(9) + off),
+                            Real6(Extended(9) - off)};
+        for (TraceKind kind : {FieldLine, Equipotential}) {
+          const Real6 h[4] = {Steps[along % 4], Steps[(along + 1) % 4], Steps[(along + 2) % 4], Steps[(along + 3) % 4]};
+          ASSERT_TRUE(SameSteps(charges, kind, x, y, h)) << arrangement.name << ", 2^-" << k << ", point " << along;
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 20 * scalarLanes);
+}
+
 TEST_P(FanLanesTest, EveryStepOfTheHeaviestFanMatchesThePlainStep) {
   // The traces of 30 charges of +4 from a seed next to every charge, walked by the
   // plain step, every point stepped by the lanes as well.
