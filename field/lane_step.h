@@ -50,23 +50,46 @@ LANES_INLINE M StoredSum(D s, D a, D b, D t, D& stored) {
   return clear;
 }
 
+// The weights q w of the charges in tied again, by the scalar form, for the lanes
+// whose weight lay near a tie. Gives the lanes that need the scalar step.
+[[gnu::cold, gnu::noinline]] LANES_TARGET inline unsigned WeightsByScalar(const TraceCharges& charges, uint32_t tied,
+                                                                         const double* x, const double* y,
+                                                                         const M* weightTies, D* weights) {
+  unsigned scalar = 0;
+  for (; tied != 0; tied &= tied - 1) {
+    const int i = __builtin_ctz(tied);
+    alignas(32) double laneWeights[Width];
+    Store(laneWeights, weights[i]);
+    const unsigned lanes = Lanes(weightTies[i]);
+    for (int lane = 0; lane < Width; ++lane) {
+      if (!(lanes >> lane & 1)) continue;
+      double w;
+      if (fast_step::Weight(charges.X[i] - x[lane], charges.Y[i] - y[lane], w)) {
+        laneWeights[lane] = charges.Q[i] * w;
+      } else {
+        scalar |= 1u << lane;
+      }
+    }
+    weights[i] = Load(laneWeights);
+  }
+  return scalar;
+}
+
 // The lanes' sums after charge i again, by the scalar forms, for the lanes in redo:
-// the sums before it in lastX, lastY, after it into nextX, nextY; the lanes' weights
-// q w in weights, to be computed again for the lanes in weightTies. Gives the lanes
-// that need the scalar step.
+// the sums before it in lastX, lastY, after it into nextX, nextY; the lanes'
+// weights q w in weights. Gives the lanes that need the scalar step.
 [[gnu::cold, gnu::noinline]] LANES_TARGET inline unsigned SumsByScalar(const TraceCharges& charges, int i,
                                                                       const double* x, const double* y,
-                                                                      unsigned redo, unsigned weightTies,
-                                                                      const double* weights, const double* lastX,
-                                                                      const double* lastY, double* nextX,
-                                                                      double* nextY) {
+                                                                      unsigned redo, const double* weights,
+                                                                      const double* lastX, const double* lastY,
+                                                                      double* nextX, double* nextY) {
   unsigned scalar = 0;
   for (int lane = 0; lane < Width; ++lane) {
     if (!(redo >> lane & 1)) continue;
     const double la = charges.X[i] - x[lane], lb = charges.Y[i] - y[lane];
     // q w is exact, so is w = q w / q (a charge of 0 has its weight computed again).
     double weight = charges.Q[i] != 0.0 ? weights[lane] / charges.Q[i] : 0.0;
-    if (((weightTies >> lane & 1 || charges.Q[i] == 0.0) && !fast_step::Weight(la, lb, weight)) ||
+    if ((charges.Q[i] == 0.0 && !fast_step::Weight(la, lb, weight)) ||
         !fast_step::Accumulate(lastX[lane], charges.Q[i], la, weight, nextX[lane]) ||
         !fast_step::Accumulate(lastY[lane], charges.Q[i], lb, weight, nextY[lane])) {
       scalar |= 1u << lane;
@@ -99,6 +122,7 @@ LANES_TARGET inline LanesStepped StepLanes(const TraceCharges& charges, TraceKin
     farthest = Max(farthest, d);
     weightTies[i] = near;
   }
+  uint32_t tied = 0;  // the charges whose weight lies near a tie in some lane
   for (int i = 0; i < charges.count; ++i) {
     const D d = distances[i];
     const D c0 = Mul(Mul(d, d), d);
@@ -107,11 +131,15 @@ LANES_TARGET inline LanesStepped StepLanes(const TraceCharges& charges, TraceKin
     const D w0 = Div(Set(1.0), c);
     weights[i] = Mul(Set(charges.Q[i]), RoundedUnlessNear(w0, QuotientWindow, nearReciprocal));
     weightTies[i] = Or(weightTies[i], Or(nearCube, nearReciprocal));
+    tied |= static_cast<uint32_t>(Any(weightTies[i])) << i;
   }
   // For 2^-40 <= d < 2^6 the cube, its reciprocal and the terms lie well inside the
   // stored range and the sums need no range test (tie_test.h, SumPair); a lane
   // outside it is given up on, whatever its sums.
   unsigned scalar = Lanes(Or(Less(nearest, Set(0x1p-40)), Not(Less(farthest, Set(0x1p6)))));
+  // The weights near a tie made right before the sums, which then wait on no
+  // scalar work but their own.
+  if (tied != 0) [[unlikely]] scalar |= WeightsByScalar(charges, tied, x, y, weightTies, weights);
   // Then the sums, in table order.
   D ex = Set(0.0), ey = Set(0.0);
   for (int i = 0; i < charges.count; ++i) {
@@ -119,8 +147,8 @@ LANES_TARGET inline LanesStepped StepLanes(const TraceCharges& charges, TraceKin
     D sx, sy;
     const M stored =
         And(StoredSum(ex, a, weights[i], Mul(a, weights[i]), sx), StoredSum(ey, b, weights[i], Mul(b, weights[i]), sy));
-    if (Any(Or(weightTies[i], Not(stored)))) [[unlikely]] {
-      const unsigned redo = Lanes(Or(weightTies[i], Not(stored))) & ~scalar;  // a lane given up needs nothing more
+    if (!All(stored)) [[unlikely]] {
+      const unsigned redo = Lanes(Not(stored)) & ~scalar;  // a lane given up needs nothing more
       if (redo != 0) {
         alignas(32) double nextX[Width], nextY[Width], lastX[Width], lastY[Width], laneWeights[Width];
         Store(nextX, sx);
@@ -128,7 +156,7 @@ LANES_TARGET inline LanesStepped StepLanes(const TraceCharges& charges, TraceKin
         Store(lastX, ex);
         Store(lastY, ey);
         Store(laneWeights, weights[i]);
-        scalar |= SumsByScalar(charges, i, x, y, redo, Lanes(weightTies[i]), laneWeights, lastX, lastY, nextX, nextY);
+        scalar |= SumsByScalar(charges, i, x, y, redo, laneWeights, lastX, lastY, nextX, nextY);
         sx = Load(nextX);
         sy = Load(nextY);
       }
