@@ -15,15 +15,10 @@ class TracedPath {
     if (points_.empty()) points_.push_back({x1, y1});
     points_.push_back({x2, y2});
   }
-  // Draws the segments with Line, in order.
-  void Draw() const {
-    for (size_t i = 1; i < points_.size(); ++i) Line(points_[i - 1].x, points_[i - 1].y, points_[i].x, points_[i].y);
-  }
+  // Draws the segments, in order, as Line would.
+  void Draw() const { Lines(points_.data(), points_.size()); }
   size_t Segments() const { return points_.empty() ? 0 : points_.size() - 1; }
 
  private:
-  struct Point {
-    int32_t x, y;
-  };
-  std::vector<Point> points_;
+  std::vector<LinePoint> points_;
 };

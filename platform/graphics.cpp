@@ -398,6 +398,20 @@ void Line(int x1, int y1, int x2, int y2) {
   ScreenChanged();
 }
 
+void Lines(const LinePoint* points, size_t count) {
+  const bool logged = CallLogEnabled();
+  for (size_t i = 1; i < count; ++i) {
+    const LinePoint a = points[i - 1], b = points[i];
+    if (logged) LogCall("Line %d %d %d %d", a.x, a.y, b.x, b.y);
+    if (i == 1) RequireGraphics();
+    DrawLine(a.x, a.y, b.x, b.y, State.color);
+    if (PictureRecording) picture_record::Line(a.x, a.y, b.x, b.y, State.color);
+    // Now and then, so that a window shows a long path as it is drawn.
+    if (i % 1024 == 0) ScreenChanged();
+  }
+  if (count > 1) ScreenChanged();
+}
+
 void PieSlice(int x, int y, int startAngle, int endAngle, int radius) {
   LogCall("PieSlice %d %d %d %d %d", x, y, startAngle, endAngle, radius);
   RequireGraphics();

@@ -4,6 +4,7 @@
 // services are in platform/text.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -42,6 +43,13 @@ void Bar(int x1, int y1, int x2, int y2);
 void Rectangle(int x1, int y1, int x2, int y2);
 // Draws a one-pixel line, both ends included, clipped to the screen.
 void Line(int x1, int y1, int x2, int y2);
+// A point of a chain of lines (Lines).
+struct LinePoint {
+  int32_t x, y;
+};
+// Draws a line from each of the count points to the next, as count - 1 Line calls
+// would, each logged as a Line: a traced path, told to the screen as a whole.
+void Lines(const LinePoint* points, size_t count);
 // Draws a filled, outlined pie slice; 0..360 is a disc whose vertical radius is
 // radius x aspect / 10000.
 void PieSlice(int x, int y, int startAngle, int endAngle, int radius);

@@ -126,6 +126,30 @@ TEST_F(GraphicsTest, LinesAreClippedToTheScreenAndLoggedAsPassed) {
   EXPECT_EQ(CallLogLines(), expected);
 }
 
+TEST_F(GraphicsTest, AChainOfLinesIsItsLineCallsOneByOne) {
+  // Chains of 0 to 3000 points, past the 1024 segments after which the screen is
+  // told again, many of them off the screen: the pixels and the log as of the Line
+  // calls, and a change of the screen's count where anything was drawn.
+  std::mt19937 random(20261223);
+  for (size_t count : {0, 1, 2, 3, 1025, 3000}) {
+    std::vector<LinePoint> points(count);
+    for (LinePoint& p : points) p = {static_cast<int32_t>(random() % 800) - 80, static_cast<int32_t>(random() % 500) - 75};
+    SetColor(static_cast<uint16_t>(1 + count % 15));
+    Clear();
+    CallLogClear();
+    for (size_t i = 1; i < count; ++i) Line(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+    const std::vector<uint8_t> pixels = Copy();
+    const std::vector<std::string> log = CallLogLines();
+    Clear();
+    CallLogClear();
+    const uint64_t generation = ScreenGeneration;
+    Lines(points.data(), count);
+    EXPECT_EQ(Copy(), pixels) << count << " points";
+    EXPECT_EQ(CallLogLines(), log) << count << " points";
+    EXPECT_EQ(ScreenGeneration != generation, count > 1) << count << " points";
+  }
+}
+
 TEST_F(GraphicsTest, ALineHasTheSamePixelsFromEitherEndAndClipsExactly) {
   std::mt19937 random(20261222);
   auto coordinate = [&](int kind) -> int {
