@@ -76,8 +76,7 @@ LANES_TARGET inline void TraceInLanes(const TraceCharges& charges, const FanTrac
                                           [&](int x1, int y1, int x2, int y2) { building[lane].Add(x1, y1, x2, y2); }) ||
               !walks[lane]->WantsStep();
       if (!ended) continue;
-      paths[i] = std::move(building[lane]);
-      building[lane] = TracedPath();
+      paths[i] = std::exchange(building[lane], TracedPath());
       source.Done(i);
       anyEnded = true;
       if (!fill(lane)) active &= ~(1u << lane);

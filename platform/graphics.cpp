@@ -390,22 +390,26 @@ void Rectangle(int x1, int y1, int x2, int y2) {
   ScreenChanged();
 }
 
-void Line(int x1, int y1, int x2, int y2) {
-  LogCall("Line %d %d %d %d", x1, y1, x2, y2);
+namespace {
+// One Line call without telling the screen: logged where the log is on, drawn and
+// recorded.
+void LineUntold(int x1, int y1, int x2, int y2, bool logged) {
+  if (logged) LogCall("Line %d %d %d %d", x1, y1, x2, y2);
   RequireGraphics();
   DrawLine(x1, y1, x2, y2, State.color);
   if (PictureRecording) picture_record::Line(x1, y1, x2, y2, State.color);
+}
+}  // namespace
+
+void Line(int x1, int y1, int x2, int y2) {
+  LineUntold(x1, y1, x2, y2, CallLogEnabled());
   ScreenChanged();
 }
 
 void Lines(const LinePoint* points, size_t count) {
   const bool logged = CallLogEnabled();
   for (size_t i = 1; i < count; ++i) {
-    const LinePoint a = points[i - 1], b = points[i];
-    if (logged) LogCall("Line %d %d %d %d", a.x, a.y, b.x, b.y);
-    if (i == 1) RequireGraphics();
-    DrawLine(a.x, a.y, b.x, b.y, State.color);
-    if (PictureRecording) picture_record::Line(a.x, a.y, b.x, b.y, State.color);
+    LineUntold(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, logged);
     // Now and then, so that a window shows a long path as it is drawn.
     if (i % 1024 == 0) ScreenChanged();
   }
