@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <exception>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "field/fan_trace.h"
@@ -18,15 +19,17 @@
 
 namespace LANES_NS {
 
-LANES_TARGET inline void TraceInLanes(const TraceCharges& charges, const FanTrace* traces, TracedPath* paths,
-                                      std::exception_ptr* failures, FanTraceSource& source) {
+// The lanes' loop, with each lane's path being built in building[lane]. Nothing in
+// it has a destructor to run if a call throws: with WebAssembly's exceptions done
+// by JavaScript, every call made where one would have to run goes through a
+// JavaScript trampoline, and this loop makes several calls a step.
+// Not inlined, or the destructors of its caller would cover its calls.
+[[gnu::noinline]] LANES_TARGET inline void WalkLanes(const TraceCharges& charges, const FanTrace* traces, TracedPath* paths,
+                                   std::exception_ptr* failures, FanTraceSource& source, TracedPath* building) {
   std::optional<TraceWalk> walks[Width];
+  static_assert(std::is_trivially_destructible_v<std::optional<TraceWalk>>);
   size_t trace[Width] = {};
   alignas(32) double x[Width], y[Width], h[Width], nx[Width], ny[Width];
-  // Each lane's segments are kept here until its trace ends: the paths of traces
-  // walked at once by other threads lie side by side, and a segment added there
-  // would take the cache line from them.
-  TracedPath building[Width];
   // Gives the lane the next trace that wants a step; false when none is left.
   auto fill = [&](int lane) {
     size_t i;
@@ -83,6 +86,15 @@ LANES_TARGET inline void TraceInLanes(const TraceCharges& charges, const FanTrac
     }
     if (anyEnded) source.Between();  // something may be ready to draw
   }
+}
+
+LANES_TARGET inline void TraceInLanes(const TraceCharges& charges, const FanTrace* traces, TracedPath* paths,
+                                      std::exception_ptr* failures, FanTraceSource& source) {
+  // Each lane's segments are kept here until its trace ends: the paths of traces
+  // walked at once by other threads lie side by side, and a segment added there
+  // would take the cache line from them.
+  TracedPath building[Width];
+  WalkLanes(charges, traces, paths, failures, source, building);
 }
 
 }  // namespace LANES_NS
