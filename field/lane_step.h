@@ -34,14 +34,28 @@ using fast_step::QuotientWindow;
 // 2^-52) of E, below 0.51 units of c while |t| <= 1024 |c| (a unit of c is above
 // 2^-53 |c|): c rounds as X does unless it lies within 3 units of the tie. Such a c
 // is at least 2^-61 / 1024 (a term's least size), inside the stored range.
+//
+// With a fused multiply-add, c is E rounded once, within half a unit of E and so
+// within 1.01 units of X: c rounds as X does unless it lies within 2 units of the
+// tie, and the chain from s to c is a single operation.
 LANES_INLINE M StoredSum(D s, D a, D b, D t, D& stored) {
+#if defined(LANES_FUSED)
+  const D c = MulAdd(a, b, s);
+  M near;
+  stored = RoundedUnlessNear(c, 2, near);
+#else
   const D r = Add(s, t);
   const D residual = Residual(a, b, t);
   const D c = Add(r, residual);
   M near;
   stored = RoundedUnlessNear(c, 3, near);
+#endif
   const M clear = AndNot(LessEqual(Abs(t), Mul(Set(1024.0), Abs(c))), near);
   if (!All(clear)) [[unlikely]] {
+#if defined(LANES_FUSED)
+    const D r = Add(s, t);
+    const D residual = Residual(a, b, t);
+#endif
     const D sPart = Sub(r, t), tPart = Sub(r, sPart);
     const D error = Add(Sub(s, sPart), Sub(t, tPart));
     stored = Rounded(c);

@@ -61,6 +61,9 @@ LANES_INLINE D Abs(D a) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), a); }
 // a b - p exactly, for p the rounded product a b: the fused operation rounds once,
 // and that residual is a double.
 LANES_INLINE D Residual(D a, D b, D p) { return _mm256_fmsub_pd(a, b, p); }
+// s + a b rounded once.
+LANES_INLINE D MulAdd(D a, D b, D s) { return _mm256_fmadd_pd(a, b, s); }
+#define LANES_FUSED 1
 // Masks: all bits set in the lanes where a condition holds (false for NaN).
 using M = __m256d;
 LANES_INLINE M Less(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
@@ -203,6 +206,9 @@ LANES_INLINE D Min(D a, D b) { LANES_EACH(a.v[i] < b.v[i] ? a.v[i] : b.v[i]); }
 LANES_INLINE D Max(D a, D b) { LANES_EACH(a.v[i] > b.v[i] ? a.v[i] : b.v[i]); }
 // a b - p exactly, for p the rounded product a b: a fused operation rounds once.
 LANES_INLINE D Residual(D a, D b, D p) { LANES_EACH(std::fma(a.v[i], b.v[i], -p.v[i])); }
+// s + a b rounded once.
+LANES_INLINE D MulAdd(D a, D b, D s) { LANES_EACH(std::fma(a.v[i], b.v[i], s.v[i])); }
+#define LANES_FUSED 1
 LANES_INLINE D Abs(D a) { LANES_EACH(std::fabs(a.v[i])); }
 // Masks are the lanes' bits, bit i for lane i.
 using M = unsigned;
