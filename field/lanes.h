@@ -4,8 +4,8 @@
 // This header hides the instruction set: a source that defines FIELDLINES_LANES_AVX2
 // before including it gets 4 lanes of AVX2 with FMA (in functions marked for them,
 // so the rest of that source still runs on any x86-64), otherwise x86-64 gets 2 lanes of
-// SSE2, WebAssembly 2 lanes of its SIMD (with a fused product's residual) and every
-// other processor 2 lanes of portable code. Each flavour lives in a
+// SSE2, WebAssembly 2 lanes of its SIMD (both with Dekker's exact product) and every
+// other processor 2 lanes of portable code (with std::fma). Each flavour lives in a
 // namespace of its own (LANES_NS), so the flavours never stand in for each other.
 //
 // The 40-bit rounding of the stored values is done on the bits, halves away from
