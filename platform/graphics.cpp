@@ -393,7 +393,7 @@ void Rectangle(int x1, int y1, int x2, int y2) {
 namespace {
 // One Line call without telling the screen: logged where the log is on, drawn and
 // recorded.
-void LineUntold(int x1, int y1, int x2, int y2, bool logged) {
+[[gnu::always_inline]] inline void LineUntold(int x1, int y1, int x2, int y2, bool logged) {
   if (logged) LogCall("Line %d %d %d %d", x1, y1, x2, y2);
   RequireGraphics();
   DrawLine(x1, y1, x2, y2, State.color);
