@@ -137,6 +137,7 @@ LANES_TARGET inline LanesStepped StepLanes(const TraceCharges& charges, TraceKin
     weightTies[i] = near;
   }
   uint32_t tied = 0;  // the charges whose weight lies near a tie in some lane
+  static_assert(MaxCharges <= 32, "tied has a bit for each charge");
   for (int i = 0; i < charges.count; ++i) {
     const D d = distances[i];
     const D c0 = Mul(Mul(d, d), d);
