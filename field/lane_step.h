@@ -32,23 +32,24 @@ using fast_step::QuotientWindow;
 // c lies within |error| + half a unit of E, below 1.5 units of c (|r| is at most |c|
 // (1 + 2^-43)); X, rounded to 64 bits twice, lies within 2^-64 (|t| + |X|) (1 +
 // 2^-52) of E, below 0.51 units of c while |t| <= 1024 |c| (a unit of c is above
-// 2^-53 |c|): c rounds as X does unless it lies within 3 units of the tie. Such a c
-// is at least 2^-61 / 1024 (a term's least size), inside the stored range.
+// 2^-53 |c|), 2.01 in all: c rounds as X does unless it lies within 2 units of the
+// tie (tie_test.h). Such a c is at least 2^-61 / 1024 (a term's least size), inside
+// the stored range.
 //
 // With a fused multiply-add, c is E rounded once, within half a unit of E and so
-// within 1.01 units of X: c rounds as X does unless it lies within 2 units of the
+// within 1.01 units of X: c rounds as X does unless it lies within 1 unit of the
 // tie, and the chain from s to c is a single operation.
 LANES_INLINE M StoredSum(D s, D a, D b, D t, D& stored) {
 #if defined(LANES_FUSED)
   const D c = MulAdd(a, b, s);
   M near;
-  stored = RoundedUnlessNear(c, 2, near);
+  stored = RoundedUnlessNear(c, 1, near);
 #else
   const D r = Add(s, t);
   const D residual = Residual(a, b, t);
   const D c = Add(r, residual);
   M near;
-  stored = RoundedUnlessNear(c, 3, near);
+  stored = RoundedUnlessNear(c, 2, near);
 #endif
   const M clear = AndNot(LessEqual(Abs(t), Mul(Set(1024.0), Abs(c))), near);
   if (!All(clear)) [[unlikely]] {
@@ -129,8 +130,11 @@ LANES_TARGET inline LanesStepped StepLanes(const TraceCharges& charges, TraceKin
     const D a = offsetX[i] = Sub(Set(charges.X[i]), px);
     const D b = offsetY[i] = Sub(Set(charges.Y[i]), py);
     const D d0 = Sqrt(Add(Mul(a, a), Mul(b, b)));
-    M near;
-    const D d = RoundedUnlessNear(d0, DistanceWindow, near);
+    const D d = Rounded(d0);
+    // On a charge's row or column d0 is |a| or |b| exactly (a root within a quarter
+    // unit of it, as the extended root is), so d is stored as it is even on a tie.
+    const D zero = Set(0.0);
+    const M near = AndNot(NearTie(d0, DistanceWindow), Or(Equal(a, zero), Equal(b, zero)));
     distances[i] = d;
     nearest = Min(nearest, d);
     farthest = Max(farthest, d);

@@ -52,12 +52,15 @@ inline double FromBits(uint64_t b) { return BitCast<double>(b); }
 // lies at least 2048 units away, so the binade cannot matter. False outside
 // 2^-127 .. 2^126 (zero included).
 constexpr uint64_t TieWindow = 16;
-// The windows of the packed forms, each bound above rounded up: a distance or a
-// cube below 2.1 units, a reciprocal or a quotient below 1.1, a sum whose term is
-// at most 4 times the sum below 5.1.
-constexpr int64_t DistanceWindow = 3;
-constexpr int64_t CubeWindow = 3;
-constexpr int64_t QuotientWindow = 2;
+// The windows of the packed forms. A value that lies more than its window from the
+// tie lies at least window + 1 units from it, so a bound below window + 1 is
+// enough: a distance or a cube is below 1.51 units (its last operation's half unit,
+// below one unit from the operations before it, and 2^-10 from the extended ones),
+// a reciprocal or a quotient below 0.51 (one operation's half unit), a sum whose
+// term is at most 4 times the sum below 5.1.
+constexpr int64_t DistanceWindow = 1;
+constexpr int64_t CubeWindow = 1;
+constexpr int64_t QuotientWindow = 0;
 constexpr int64_t SumWindow = 6;
 template <uint64_t Window = TieWindow, typename Exact>
 inline bool Store(double r, double& out, Exact exact) {
