@@ -7,6 +7,8 @@
 // flagged for the caller to step by the scalar step.
 #pragma once
 
+#include <cmath>
+
 #include "field/fan_trace.h"
 #include "field/lanes.h"
 #include "field/tie_test.h"
@@ -21,6 +23,11 @@ using fast_step::CubeWindow;
 using fast_step::DistanceWindow;
 using fast_step::QuotientWindow;
 
+// How a lane's sums are tested: the window around the tie (as WindowMove and
+// WindowSpan make it) and how many times the sum a term may be.
+struct SumTest {
+  D moveBy, span, most;
+};
 // The sum s + a b of a stored value s and t = a b, the product rounded once, as
 // the stored value it rounds to, in stored. Gives the lanes where that value is the
 // rounding of the extended result X, as the scalar StoreSum's.
@@ -39,19 +46,17 @@ using fast_step::QuotientWindow;
 // With a fused multiply-add, c is E rounded once, within half a unit of E and so
 // within 1.01 units of X: c rounds as X does unless it lies within 1 unit of the
 // tie, and the chain from s to c is a single operation.
-LANES_INLINE M StoredSum(D s, D a, D b, D t, D& stored) {
+LANES_INLINE M StoredSum(D s, D a, D b, D t, const SumTest& test, D& stored) {
 #if defined(LANES_FUSED)
   const D c = MulAdd(a, b, s);
-  M near;
-  stored = RoundedUnlessNear(c, 1, near);
 #else
   const D r = Add(s, t);
   const D residual = Residual(a, b, t);
   const D c = Add(r, residual);
-  M near;
-  stored = RoundedUnlessNear(c, 2, near);
 #endif
-  const M clear = AndNot(LessEqual(Abs(t), Mul(Set(1024.0), Abs(c))), near);
+  M near;
+  stored = RoundedUnlessNear(c, test.moveBy, test.span, near);
+  const M clear = AndNot(LessEqual(Abs(t), Mul(test.most, Abs(c))), near);
   if (!All(clear)) [[unlikely]] {
 #if defined(LANES_FUSED)
     const D r = Add(s, t);
@@ -63,6 +68,31 @@ LANES_INLINE M StoredSum(D s, D a, D b, D t, D& stored) {
     return Or(clear, And(Equal(error, Set(0.0)), Equal(residual, Set(0.0))));
   }
   return clear;
+}
+#if defined(LANES_FUSED)
+constexpr int64_t SumTieWindow = 1;
+#else
+constexpr int64_t SumTieWindow = 2;
+#endif
+// The test of sums whose products may be rounded.
+LANES_INLINE SumTest RoundedProducts() { return {WindowMove(SumTieWindow), WindowSpan(SumTieWindow), Set(1024.0)}; }
+// The test of sums in the lanes of exact, where every product a b is exact (it is
+// t): X is then E rounded once to 64 bits, within 2^-64 |E| of E whatever the sum
+// cancels, and c (E rounded once, by either form) within half a unit: c rounds as X
+// does unless it lies on the tie. For a point on a node's column (or row) every
+// offset a is an integer, below 64 in a lane not given up on, and q w has at most
+// 42 bits, so a q w has at most 48. Such a sum is 0 or at least 2^-58: a term that
+// is not 0 is at least w > 2^-18 (c < 2^18) and a multiple of 2^-57, and a sum that
+// it cancels is at least half of it, a stored value that is a multiple of 2^-58.
+LANES_INLINE SumTest TestOfSums(M exact) {
+  const SumTest rounded = RoundedProducts();
+  return {Select(exact, WindowMove(0), rounded.moveBy), Select(exact, WindowSpan(0), rounded.span),
+          Select(exact, Set(HUGE_VAL), rounded.most)};
+}
+// The lanes where v is a whole number.
+LANES_INLINE M Whole(D v) {
+  const D magnitude = Abs(v), big = Set(0x1p52);
+  return Equal(Sub(Add(magnitude, big), big), magnitude);
 }
 
 // The weights q w of the charges in tied again, by the scalar form, for the lanes
@@ -159,13 +189,16 @@ LANES_TARGET inline LanesStepped StepLanes(const TraceCharges& charges, TraceKin
   // The weights near a tie made right before the sums, which then wait on no
   // scalar work but their own.
   if (tied != 0) [[unlikely]] scalar |= WeightsByScalar(charges, tied, x, y, weightTies, weights);
-  // Then the sums, in table order.
+  // Then the sums, in table order; on a node's column the x sums' products are
+  // exact, on its row the y sums'.
+  const SumTest testX = TestOfSums(Whole(px)), testY = TestOfSums(Whole(py));
   D ex = Set(0.0), ey = Set(0.0);
   for (int i = 0; i < charges.count; ++i) {
     const D a = offsetX[i], b = offsetY[i];
     D sx, sy;
     const M stored =
-        And(StoredSum(ex, a, weights[i], Mul(a, weights[i]), sx), StoredSum(ey, b, weights[i], Mul(b, weights[i]), sy));
+        And(StoredSum(ex, a, weights[i], Mul(a, weights[i]), testX, sx),
+            StoredSum(ey, b, weights[i], Mul(b, weights[i]), testY, sy));
     if (!All(stored)) [[unlikely]] {
       const unsigned redo = Lanes(Not(stored)) & ~scalar;  // a lane given up needs nothing more
       if (redo != 0) {
@@ -203,7 +236,9 @@ LANES_TARGET inline LanesStepped StepLanes(const TraceCharges& charges, TraceKin
   // A point inside the drawing area is at least 0.025 from 0, so a next point that
   // is not 0 lies well inside the stored range for |h| < 2^100.
   D nextX, nextY;
-  const M advanced = And(And(StoredSum(px, hs, dx, Mul(hs, dx), nextX), StoredSum(py, dy, dyFactor, Mul(dy, dyFactor), nextY)),
+  const SumTest rounded = RoundedProducts();
+  const M advanced = And(And(StoredSum(px, hs, dx, Mul(hs, dx), rounded, nextX),
+                             StoredSum(py, dy, dyFactor, Mul(dy, dyFactor), rounded, nextY)),
                          Less(Abs(hs), Set(0x1p100)));
   Store(nx, nextX);
   Store(ny, nextY);
