@@ -89,7 +89,8 @@ LANES_INLINE SumTest TestOfSums(M exact) {
   return {Select(exact, WindowMove(0), rounded.moveBy), Select(exact, WindowSpan(0), rounded.span),
           Select(exact, Set(HUGE_VAL), rounded.most)};
 }
-// The lanes where v is a whole number.
+// The lanes where v is a whole number below 2^52 (a lane left out is only tested
+// the longer way).
 LANES_INLINE M Whole(D v) {
   const D magnitude = Abs(v), big = Set(0x1p52);
   return Equal(Sub(Add(magnitude, big), big), magnitude);
