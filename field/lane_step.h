@@ -24,9 +24,9 @@ using fast_step::DistanceWindow;
 using fast_step::QuotientWindow;
 
 // How a lane's sums are tested: the window around the tie (as WindowMove and
-// WindowSpan make it) and how many times the sum a term may be.
+// WindowBound make it) and how many times the sum a term may be.
 struct SumTest {
-  D moveBy, span, most;
+  D moveBy, bound, most;
 };
 // The sum s + a b of a stored value s and t = a b, the product rounded once, as
 // the stored value it rounds to, in stored. Gives the lanes where that value is the
@@ -54,9 +54,9 @@ LANES_INLINE M StoredSum(D s, D a, D b, D t, const SumTest& test, D& stored) {
   const D residual = Residual(a, b, t);
   const D c = Add(r, residual);
 #endif
-  M near;
-  stored = RoundedUnlessNear(c, test.moveBy, test.span, near);
-  const M clear = AndNot(LessEqual(Abs(t), Mul(test.most, Abs(c))), near);
+  M clearOfTie;
+  stored = RoundedClearOfTie(c, test.moveBy, test.bound, clearOfTie);
+  const M clear = And(LessEqual(Abs(t), Mul(test.most, Abs(c))), clearOfTie);
   if (!All(clear)) [[unlikely]] {
 #if defined(LANES_FUSED)
     const D r = Add(s, t);
@@ -75,7 +75,7 @@ constexpr int64_t SumTieWindow = 1;
 constexpr int64_t SumTieWindow = 2;
 #endif
 // The test of sums whose products may be rounded.
-LANES_INLINE SumTest RoundedProducts() { return {WindowMove(SumTieWindow), WindowSpan(SumTieWindow), Set(1024.0)}; }
+LANES_INLINE SumTest RoundedProducts() { return {WindowMove(SumTieWindow), WindowBound(SumTieWindow), Set(1024.0)}; }
 // The test of sums in the lanes of exact, where every product a b is exact (it is
 // t): X is then E rounded once to 64 bits, within 2^-64 |E| of E whatever the sum
 // cancels, and c (E rounded once, by either form) within half a unit: c rounds as X
@@ -86,7 +86,7 @@ LANES_INLINE SumTest RoundedProducts() { return {WindowMove(SumTieWindow), Windo
 // it cancels is at least half of it, a stored value that is a multiple of 2^-58.
 LANES_INLINE SumTest TestOfSums(M exact) {
   const SumTest rounded = RoundedProducts();
-  return {Select(exact, WindowMove(0), rounded.moveBy), Select(exact, WindowSpan(0), rounded.span),
+  return {Select(exact, WindowMove(0), rounded.moveBy), Select(exact, WindowBound(0), rounded.bound),
           Select(exact, Set(HUGE_VAL), rounded.most)};
 }
 // The lanes where v is a whole number below 2^52 (a lane left out is only tested
@@ -97,16 +97,16 @@ LANES_INLINE M Whole(D v) {
 }
 
 // The weights q w of the charges in tied again, by the scalar form, for the lanes
-// whose weight lay near a tie. Gives the lanes that need the scalar step.
+// whose weight was not clear of a tie. Gives the lanes that need the scalar step.
 [[gnu::cold, gnu::noinline]] LANES_TARGET inline unsigned WeightsByScalar(const TraceCharges& charges, uint32_t tied,
                                                                          const double* x, const double* y,
-                                                                         const M* weightTies, D* weights) {
+                                                                         const M* weightsClear, D* weights) {
   unsigned scalar = 0;
   for (; tied != 0; tied &= tied - 1) {
     const int i = __builtin_ctz(tied);
     alignas(32) double laneWeights[Width];
     Store(laneWeights, weights[i]);
-    const unsigned lanes = Lanes(weightTies[i]);
+    const unsigned lanes = ~Lanes(weightsClear[i]);
     for (int lane = 0; lane < Width; ++lane) {
       if (!(lanes >> lane & 1)) continue;
       double w;
@@ -151,7 +151,7 @@ LANES_TARGET inline LanesStepped StepLanes(const TraceCharges& charges, TraceKin
   const D px = Load(x), py = Load(y);
   // The weights q w of every charge first: they do not depend on each other.
   D weights[MaxCharges];
-  M weightTies[MaxCharges];
+  M weightsClear[MaxCharges];  // the lanes whose weight is clear of every tie
   D nearest = Set(1e300), farthest = Set(0.0);  // the distances to the charges
   // First the distances, then the cubes and their reciprocals: a loop with one
   // long operation lets more of its rounds run at once.
@@ -164,24 +164,24 @@ LANES_TARGET inline LanesStepped StepLanes(const TraceCharges& charges, TraceKin
     const D d = Rounded(d0);
     // On a charge's row or column d0 is |a| or |b| exactly (a root within a quarter
     // unit of it, as the extended root is), so d is stored as it is even on a tie.
-    const D zero = Set(0.0);
-    const M near = AndNot(NearTie(d0, DistanceWindow), Or(Equal(a, zero), Equal(b, zero)));
+    // There a b is 0, and elsewhere only where the smaller offset lies below 2^-537,
+    // far too small to move either root off the larger one.
     distances[i] = d;
     nearest = Min(nearest, d);
     farthest = Max(farthest, d);
-    weightTies[i] = near;
+    weightsClear[i] = Or(ClearOfTie(d0, DistanceWindow), Equal(Mul(a, b), Set(0.0)));
   }
-  uint32_t tied = 0;  // the charges whose weight lies near a tie in some lane
+  uint32_t tied = 0;  // the charges whose weight is not clear in some lane
   static_assert(MaxCharges <= 32, "tied has a bit for each charge");
   for (int i = 0; i < charges.count; ++i) {
     const D d = distances[i];
     const D c0 = Mul(Mul(d, d), d);
-    M nearCube, nearReciprocal;
-    const D c = RoundedUnlessNear(c0, CubeWindow, nearCube);
+    M clearCube, clearReciprocal;
+    const D c = RoundedClearOfTie(c0, CubeWindow, clearCube);
     const D w0 = Div(Set(1.0), c);
-    weights[i] = Mul(Set(charges.Q[i]), RoundedUnlessNear(w0, QuotientWindow, nearReciprocal));
-    weightTies[i] = Or(weightTies[i], Or(nearCube, nearReciprocal));
-    tied |= static_cast<uint32_t>(Any(weightTies[i])) << i;
+    weights[i] = Mul(Set(charges.Q[i]), RoundedClearOfTie(w0, QuotientWindow, clearReciprocal));
+    weightsClear[i] = And(weightsClear[i], And(clearCube, clearReciprocal));
+    tied |= static_cast<uint32_t>(!All(weightsClear[i])) << i;
   }
   // For 2^-40 <= d < 2^6 the cube, its reciprocal and the terms lie well inside the
   // stored range and the sums need no range test (tie_test.h, SumPair); a lane
@@ -189,7 +189,7 @@ LANES_TARGET inline LanesStepped StepLanes(const TraceCharges& charges, TraceKin
   unsigned scalar = Lanes(Or(Less(nearest, Set(0x1p-40)), Not(Less(farthest, Set(0x1p6)))));
   // The weights near a tie made right before the sums, which then wait on no
   // scalar work but their own.
-  if (tied != 0) [[unlikely]] scalar |= WeightsByScalar(charges, tied, x, y, weightTies, weights);
+  if (tied != 0) [[unlikely]] scalar |= WeightsByScalar(charges, tied, x, y, weightsClear, weights);
   // Then the sums, in table order; on a node's column the x sums' products are
   // exact, on its row the y sums'.
   const SumTest testX = TestOfSums(Whole(px)), testY = TestOfSums(Whole(py));
@@ -220,15 +220,15 @@ LANES_TARGET inline LanesStepped StepLanes(const TraceCharges& charges, TraceKin
   // The length of the field and the unit vector: a vanishing field, a component
   // below the stored range or a tie sends the lane to the scalar step.
   const D m0 = Sqrt(Add(Mul(ex, ex), Mul(ey, ey)));
-  M nearM, nearX, nearY;
-  const D m = RoundedUnlessNear(m0, DistanceWindow, nearM);
-  M given = Or(nearM, Not(LessEqual(Set(0x1p-127), m)));
+  M clearM, clearX, clearY;
+  const D m = RoundedClearOfTie(m0, DistanceWindow, clearM);
+  M kept = And(clearM, LessEqual(Set(0x1p-127), m));  // the lanes not given up on
   const D ux0 = Div(ex, m), uy0 = Div(ey, m);
-  const D ux = RoundedUnlessNear(ux0, QuotientWindow, nearX), uy = RoundedUnlessNear(uy0, QuotientWindow, nearY);
-  given = Or(given, Or(nearX, nearY));
+  const D ux = RoundedClearOfTie(ux0, QuotientWindow, clearX), uy = RoundedClearOfTie(uy0, QuotientWindow, clearY);
+  kept = And(kept, And(clearX, clearY));
   // A component of 0 comes from a sum of 0, which moves the point by h 0 = 0.
   const D tiny = Set(0x1p-127), zero = Set(0.0);
-  given = Or(given, Not(And(Or(LessEqual(tiny, Abs(ux)), Equal(ux, zero)), Or(LessEqual(tiny, Abs(uy)), Equal(uy, zero)))));
+  kept = And(kept, And(Or(LessEqual(tiny, Abs(ux)), Equal(ux, zero)), Or(LessEqual(tiny, Abs(uy)), Equal(uy, zero))));
   // (ux, uy) for field lines, (uy, -ux) for equipotential lines; h (-ux) = (-h) ux.
   const D hs = Load(h);
   const D dx = kind == FieldLine ? ux : uy;
@@ -246,7 +246,7 @@ LANES_TARGET inline LanesStepped StepLanes(const TraceCharges& charges, TraceKin
   // The next point lies in a charge's box only within 0.071 of its node, so within
   // 0.071 + |h| of the point now.
   const unsigned nearCharge = Lanes(Less(nearest, Add(Abs(hs), Set(0.08))));
-  return {scalar | Lanes(Or(given, Not(advanced))), nearCharge};
+  return {scalar | Lanes(Not(And(kept, advanced))), nearCharge};
 }
 
 }  // namespace LANES_NS

@@ -82,11 +82,13 @@ LANES_INLINE D Rounded(D r) {
   const __m256i b = _mm256_add_epi64(_mm256_castpd_si256(r), _mm256_set1_epi64x(store_rounding::Half));
   return _mm256_castsi256_pd(_mm256_and_si256(b, _mm256_set1_epi64x(~store_rounding::Dropped)));
 }
-// RoundedUnlessNear (below) with each lane's window as WindowMove and WindowSpan make it.
-LANES_INLINE D RoundedUnlessNear(D r, D moveBy, D span, M& near) {
+// RoundedClearOfTie (below) with each lane's window as WindowMove and WindowBound make
+// it. The mask is of the lanes clear of the tie, not of those near it: a compare
+// against a constant the other way round costs GCC a second instruction.
+LANES_INLINE D RoundedClearOfTie(D r, D moveBy, D bound, M& clear) {
   const __m256i moved = _mm256_add_epi64(_mm256_castpd_si256(r), _mm256_castpd_si256(moveBy));
   const __m256i low = _mm256_and_si256(moved, _mm256_set1_epi64x(store_rounding::Dropped));
-  near = _mm256_castsi256_pd(_mm256_cmpgt_epi64(_mm256_castpd_si256(span), low));
+  clear = _mm256_castsi256_pd(_mm256_cmpgt_epi64(low, _mm256_castpd_si256(bound)));
   return _mm256_castsi256_pd(_mm256_andnot_si256(_mm256_set1_epi64x(store_rounding::Dropped), moved));
 }
 // yes in the lanes of m, no in the others.
@@ -126,10 +128,10 @@ LANES_INLINE D Rounded(D r) {
   return wasm_v128_and(wasm_i64x2_add(r, wasm_i64x2_splat(store_rounding::Half)),
                        wasm_i64x2_splat(~store_rounding::Dropped));
 }
-LANES_INLINE D RoundedUnlessNear(D r, D moveBy, D span, M& near) {
+LANES_INLINE D RoundedClearOfTie(D r, D moveBy, D bound, M& clear) {
   const D moved = wasm_i64x2_add(r, moveBy);
   const D low = wasm_v128_and(moved, wasm_i64x2_splat(store_rounding::Dropped));
-  near = wasm_i32x4_gt(wasm_i32x4_shuffle(span, span, 0, 0, 2, 2), wasm_i32x4_shuffle(low, low, 0, 0, 2, 2));
+  clear = wasm_i32x4_gt(wasm_i32x4_shuffle(low, low, 0, 0, 2, 2), wasm_i32x4_shuffle(bound, bound, 0, 0, 2, 2));
   return wasm_v128_andnot(moved, wasm_i64x2_splat(store_rounding::Dropped));
 }
 LANES_INLINE D Select(M m, D yes, D no) { return wasm_v128_bitselect(yes, no, m); }
@@ -168,11 +170,11 @@ LANES_INLINE D Rounded(D r) {
 }
 // The high half of each lane's low bits is 0, so a 32-bit compare sees the whole
 // value; its result in each lane's low half is copied to the high half.
-LANES_INLINE D RoundedUnlessNear(D r, D moveBy, D span, M& near) {
+LANES_INLINE D RoundedClearOfTie(D r, D moveBy, D bound, M& clear) {
   const __m128i moved = _mm_add_epi64(_mm_castpd_si128(r), _mm_castpd_si128(moveBy));
   const __m128i low = _mm_and_si128(moved, _mm_set1_epi64x(store_rounding::Dropped));
-  near = _mm_castsi128_pd(
-      _mm_shuffle_epi32(_mm_cmpgt_epi32(_mm_castpd_si128(span), low), _MM_SHUFFLE(2, 2, 0, 0)));
+  clear = _mm_castsi128_pd(
+      _mm_shuffle_epi32(_mm_cmpgt_epi32(low, _mm_castpd_si128(bound)), _MM_SHUFFLE(2, 2, 0, 0)));
   return _mm_castsi128_pd(_mm_andnot_si128(_mm_set1_epi64x(store_rounding::Dropped), moved));
 }
 LANES_INLINE D Select(M m, D yes, D no) { return _mm_or_pd(_mm_and_pd(m, yes), _mm_andnot_pd(m, no)); }
@@ -227,11 +229,11 @@ LANES_INLINE bool All(M a) { return a == (1u << Width) - 1; }
 LANES_INLINE D Rounded(D r) {
   LANES_EACH(BitCast<double>(store_rounding::RoundedBits(BitCast<uint64_t>(r.v[i]))));
 }
-LANES_INLINE D RoundedUnlessNear(D r, D moveBy, D, M& near) {
-  near = 0;
+LANES_INLINE D RoundedClearOfTie(D r, D moveBy, D, M& clear) {
+  clear = 0;
   for (int i = 0; i < Width; ++i) {
     const uint64_t window = BitCast<uint64_t>(moveBy.v[i]) - store_rounding::Half;
-    near |= store_rounding::NearTie(BitCast<uint64_t>(r.v[i]), window) ? 1u << i : 0u;
+    clear |= store_rounding::NearTie(BitCast<uint64_t>(r.v[i]), window) ? 0u : 1u << i;
   }
   return Rounded(r);
 }
@@ -256,23 +258,23 @@ LANES_INLINE D Residual(D a, D b, D p) {
 #undef LANES_DEKKER_RESIDUAL
 #endif
 
-// The bits RoundedUnlessNear takes for a window: what the bits are moved by, and
-// the span the window then covers.
+// The bits RoundedClearOfTie takes for a window: what the bits are moved by, and
+// the bound above which the moved low bits lie clear of the window.
 LANES_INLINE D WindowMove(int64_t window) { return Set(BitCast<double>(window + int64_t{store_rounding::Half})); }
-LANES_INLINE D WindowSpan(int64_t window) { return Set(BitCast<double>(2 * window + 1)); }
+LANES_INLINE D WindowBound(int64_t window) { return Set(BitCast<double>(2 * window)); }
 
-// Rounded(r), with NearTie(r, window) in near, sharing one addition: the bits plus
-// half and the window carry into the 40th bit just where r + half alone does, but
-// for the lanes near the tie, whose rounded value is then not to be used.
-LANES_INLINE D RoundedUnlessNear(D r, int64_t window, M& near) {
-  return RoundedUnlessNear(r, WindowMove(window), WindowSpan(window), near);
+// Rounded(r), with ClearOfTie(r, window) in clear, sharing one addition: the bits
+// plus half and the window carry into the 40th bit just where r + half alone does,
+// but for the lanes near the tie, whose rounded value is then not to be used.
+LANES_INLINE D RoundedClearOfTie(D r, int64_t window, M& clear) {
+  return RoundedClearOfTie(r, WindowMove(window), WindowBound(window), clear);
 }
 
-// The lanes whose bits below the 40th lie within window units of the tie (0x1000).
-LANES_INLINE M NearTie(D r, int64_t window) {
-  M near;
-  RoundedUnlessNear(r, window, near);
-  return near;
+// The lanes whose bits below the 40th lie more than window units from the tie (0x1000).
+LANES_INLINE M ClearOfTie(D r, int64_t window) {
+  M clear;
+  RoundedClearOfTie(r, window, clear);
+  return clear;
 }
 
 }  // namespace LANES_NS

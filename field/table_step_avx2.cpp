@@ -39,12 +39,12 @@ LANES_INLINE void Take(const TraceCharges& charges, int i, int n, D px, D py, Gr
 // The weights and terms of the first n lanes, as WeightPair (X[i] - x is exact, see
 // tie_test.h); gives the lanes whose weight needs more than the packed form.
 LANES_INLINE unsigned Weights(Group& g, int n) {
-  M nearD, nearC, nearW;
-  const D d = RoundedUnlessNear(Sqrt(Add(Mul(g.a, g.a), Mul(g.b, g.b))), DistanceWindow, nearD);
-  const D c = RoundedUnlessNear(Mul(Mul(d, d), d), CubeWindow, nearC);
-  g.w = RoundedUnlessNear(Div(Set(1.0), c), QuotientWindow, nearW);
+  M clearD, clearC, clearW;
+  const D d = RoundedClearOfTie(Sqrt(Add(Mul(g.a, g.a), Mul(g.b, g.b))), DistanceWindow, clearD);
+  const D c = RoundedClearOfTie(Mul(Mul(d, d), d), CubeWindow, clearC);
+  g.w = RoundedClearOfTie(Div(Set(1.0), c), QuotientWindow, clearW);
   const M inRange = And(LessEqual(Set(0x1p-40), d), Less(d, Set(0x1p6)));
-  const M clear = AndNot(inRange, Or(Or(nearD, nearC), nearW));
+  const M clear = And(inRange, And(And(clearD, clearC), clearW));
   // q a is exact (a has at most 50 bits, q is -4..4), so (q a) w is q a w rounded
   // once, as a (q w) is.
   g.tx = Mul(Mul(g.q, g.a), g.w);
@@ -93,8 +93,8 @@ LANES_INLINE unsigned Weights(Group& g, int n) {
 // while |t| <= 64 |r|.
 LANES_INLINE M Stores(D t, D r) {
   const D at = Abs(t), ar = Abs(r);
-  return Or(AndNot(LessEqual(at, Mul(Set(4.0), ar)), NearTie(r, SumWindow)),
-            AndNot(LessEqual(at, Mul(Set(64.0), ar)), NearTie(r, 66)));
+  return Or(And(LessEqual(at, Mul(Set(4.0), ar)), ClearOfTie(r, SumWindow)),
+            And(LessEqual(at, Mul(Set(64.0), ar)), ClearOfTie(r, 66)));
 }
 
 // The sums after a group: each SumPair's sum from the one before, rounded; their
