@@ -69,6 +69,11 @@ LANES_INLINE M StoredSum(D s, D a, D b, D t, const SumTest& test, D& stored) {
   }
   return clear;
 }
+// StoredSum, adding the lanes where stored is not that value to redo.
+LANES_INLINE void StoredSum(D s, D a, D b, D t, const SumTest& test, D& stored, unsigned& redo) {
+  const M clear = StoredSum(s, a, b, t, test, stored);
+  if (!All(clear)) [[unlikely]] redo |= Lanes(Not(clear));
+}
 #if defined(LANES_FUSED)
 constexpr int64_t SumTieWindow = 1;
 #else
@@ -197,12 +202,14 @@ LANES_TARGET inline LanesStepped StepLanes(const TraceCharges& charges, TraceKin
   for (int i = 0; i < charges.count; ++i) {
     const D a = offsetX[i], b = offsetY[i];
     D sx, sy;
-    const M stored =
-        And(StoredSum(ex, a, weights[i], Mul(a, weights[i]), testX, sx),
-            StoredSum(ey, b, weights[i], Mul(b, weights[i]), testY, sy));
-    if (!All(stored)) [[unlikely]] {
-      const unsigned redo = Lanes(Not(stored)) & ~scalar;  // a lane given up needs nothing more
-      if (redo != 0) {
+    // The lanes to redo, but for those given up on (they need nothing more): only
+    // a sum not clear costs a test of the mask.
+    unsigned redo = 0;
+    StoredSum(ex, a, weights[i], Mul(a, weights[i]), testX, sx, redo);
+    StoredSum(ey, b, weights[i], Mul(b, weights[i]), testY, sy, redo);
+    redo &= ~scalar;
+    if (redo != 0) [[unlikely]] {
+      {
         alignas(32) double nextX[Width], nextY[Width], lastX[Width], lastY[Width], laneWeights[Width];
         Store(nextX, sx);
         Store(nextY, sy);
