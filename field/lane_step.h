@@ -24,41 +24,45 @@ using fast_step::DistanceWindow;
 using fast_step::QuotientWindow;
 
 // How a lane's sums are tested: the window around the tie (as WindowMove and
-// WindowBound make it) and how many times the sum a term may be.
+// WindowBound make it) and how many times the sum the sum before it may be.
 struct SumTest {
   D moveBy, bound, most;
 };
-// The sum s + a b of a stored value s and t = a b, the product rounded once, as
-// the stored value it rounds to, in stored. Gives the lanes where that value is the
-// rounding of the extended result X, as the scalar StoreSum's.
+// The sum s + a b of a stored value s and the product a b, as the stored value it
+// rounds to, in stored. Gives the lanes where that value is the rounding of the
+// extended result X, as the scalar StoreSum's.
 //
-// The residual a b - t is a double, known exactly (lanes.h), and so is the error of
-// r = s + t (Knuth's two-sum), so the exact value is E = r + error + residual. The
-// stored value is that of c = r + residual, which waits on s through two additions
-// only. Where error and residual are both 0, r is E and X, even on a tie. Otherwise
-// c lies within |error| + half a unit of E, below 1.5 units of c (|r| is at most |c|
-// (1 + 2^-43)); X, rounded to 64 bits twice, lies within 2^-64 (|t| + |X|) (1 +
-// 2^-52) of E, below 0.51 units of c while |t| <= 1024 |c| (a unit of c is above
-// 2^-53 |c|), 2.01 in all: c rounds as X does unless it lies within 2 units of the
-// tie (tie_test.h). Such a c is at least 2^-61 / 1024 (a term's least size), inside
-// the stored range.
+// With t = a b, the product rounded once, the residual a b - t is a double, known
+// exactly (lanes.h), and so is the error of r = s + t (Knuth's two-sum), so the
+// exact value is E = r + error + residual. The stored value is that of c = r +
+// residual, which waits on s through two additions only. Where error and residual
+// are both 0, r is E and X, even on a tie. Otherwise c lies within |error| + half a
+// unit of E, below 1.5 units of c (|r| is at most |c| (1 + 2^-43)). While |s| <=
+// 1023 |c|, |t| is below 1024.01 |c|, and X, rounded to 64 bits twice, lies within
+// 2^-64 (|t| + |X|) (1 + 2^-52) of E, below 0.51 units of c (a unit of c is above
+// 2^-53 |c|): 2.01 in all, so c rounds as X does unless it lies within 2 units of
+// the tie (tie_test.h). Such a c is at least 2^-61 / 1024 (a term's least size),
+// inside the stored range. The test takes |s| rather than |t|, which the fused form
+// below does not otherwise need.
 //
 // With a fused multiply-add, c is E rounded once, within half a unit of E and so
 // within 1.01 units of X: c rounds as X does unless it lies within 1 unit of the
 // tie, and the chain from s to c is a single operation.
-LANES_INLINE M StoredSum(D s, D a, D b, D t, const SumTest& test, D& stored) {
+LANES_INLINE M StoredSum(D s, D a, D b, const SumTest& test, D& stored) {
 #if defined(LANES_FUSED)
   const D c = MulAdd(a, b, s);
 #else
+  const D t = Mul(a, b);
   const D r = Add(s, t);
   const D residual = Residual(a, b, t);
   const D c = Add(r, residual);
 #endif
   M clearOfTie;
   stored = RoundedClearOfTie(c, test.moveBy, test.bound, clearOfTie);
-  const M clear = And(LessEqual(Abs(t), Mul(test.most, Abs(c))), clearOfTie);
+  const M clear = And(LessEqual(Abs(s), Mul(test.most, Abs(c))), clearOfTie);
   if (!All(clear)) [[unlikely]] {
 #if defined(LANES_FUSED)
+    const D t = Mul(a, b);
     const D r = Add(s, t);
     const D residual = Residual(a, b, t);
 #endif
@@ -70,8 +74,8 @@ LANES_INLINE M StoredSum(D s, D a, D b, D t, const SumTest& test, D& stored) {
   return clear;
 }
 // StoredSum, adding the lanes where stored is not that value to redo.
-LANES_INLINE void StoredSum(D s, D a, D b, D t, const SumTest& test, D& stored, unsigned& redo) {
-  const M clear = StoredSum(s, a, b, t, test, stored);
+LANES_INLINE void StoredSum(D s, D a, D b, const SumTest& test, D& stored, unsigned& redo) {
+  const M clear = StoredSum(s, a, b, test, stored);
   if (!All(clear)) [[unlikely]] redo |= Lanes(Not(clear));
 }
 #if defined(LANES_FUSED)
@@ -80,9 +84,8 @@ constexpr int64_t SumTieWindow = 1;
 constexpr int64_t SumTieWindow = 2;
 #endif
 // The test of sums whose products may be rounded.
-LANES_INLINE SumTest RoundedProducts() { return {WindowMove(SumTieWindow), WindowBound(SumTieWindow), Set(1024.0)}; }
-// The test of sums in the lanes of exact, where every product a b is exact (it is
-// t): X is then E rounded once to 64 bits, within 2^-64 |E| of E whatever the sum
+LANES_INLINE SumTest RoundedProducts() { return {WindowMove(SumTieWindow), WindowBound(SumTieWindow), Set(1023.0)}; }
+// The test of sums in the lanes of exact, where every product a b is exact: X is then E rounded once to 64 bits, within 2^-64 |E| of E whatever the sum
 // cancels, and c (E rounded once, by either form) within half a unit: c rounds as X
 // does unless it lies on the tie. For a point on a node's column (or row) every
 // offset a is an integer, below 64 in a lane not given up on, and q w has at most
@@ -205,8 +208,8 @@ LANES_TARGET inline LanesStepped StepLanes(const TraceCharges& charges, TraceKin
     // The lanes to redo, but for those given up on (they need nothing more): only
     // a sum not clear costs a test of the mask.
     unsigned redo = 0;
-    StoredSum(ex, a, weights[i], Mul(a, weights[i]), testX, sx, redo);
-    StoredSum(ey, b, weights[i], Mul(b, weights[i]), testY, sy, redo);
+    StoredSum(ex, a, weights[i], testX, sx, redo);
+    StoredSum(ey, b, weights[i], testY, sy, redo);
     redo &= ~scalar;
     if (redo != 0) [[unlikely]] {
       {
@@ -245,8 +248,7 @@ LANES_TARGET inline LanesStepped StepLanes(const TraceCharges& charges, TraceKin
   // is not 0 lies well inside the stored range for |h| < 2^100.
   D nextX, nextY;
   const SumTest rounded = RoundedProducts();
-  const M advanced = And(And(StoredSum(px, hs, dx, Mul(hs, dx), rounded, nextX),
-                             StoredSum(py, dy, dyFactor, Mul(dy, dyFactor), rounded, nextY)),
+  const M advanced = And(And(StoredSum(px, hs, dx, rounded, nextX), StoredSum(py, dy, dyFactor, rounded, nextY)),
                          Less(Abs(hs), Set(0x1p100)));
   Store(nx, nextX);
   Store(ny, nextY);
