@@ -24,7 +24,8 @@ using fast_step::DistanceWindow;
 using fast_step::QuotientWindow;
 
 // How a lane's sums are tested: the window around the tie (as WindowMove and
-// WindowBound make it) and how many times the sum the sum before it may be.
+// WindowBound make it), and at most how many times the new sum the stored sum
+// before it may be.
 struct SumTest {
   D moveBy, bound, most;
 };
@@ -85,9 +86,10 @@ constexpr int64_t SumTieWindow = 2;
 #endif
 // The test of sums whose products may be rounded.
 LANES_INLINE SumTest RoundedProducts() { return {WindowMove(SumTieWindow), WindowBound(SumTieWindow), Set(1023.0)}; }
-// The test of sums in the lanes of exact, where every product a b is exact: X is then E rounded once to 64 bits, within 2^-64 |E| of E whatever the sum
-// cancels, and c (E rounded once, by either form) within half a unit: c rounds as X
-// does unless it lies on the tie. For a point on a node's column (or row) every
+// The test of sums in the lanes of exact, where every product a b is exact: X is
+// then E rounded once to 64 bits, within 2^-64 |E| of E whatever the sum cancels,
+// and c (E rounded once, by either form) within half a unit: c rounds as X does
+// unless it lies on the tie. For a point on a node's column (or row) every
 // offset a is an integer, below 64 in a lane not given up on, and q w has at most
 // 42 bits, so a q w has at most 48. Such a sum is 0 or at least 2^-58: a term that
 // is not 0 is at least w > 2^-18 (c < 2^18) and a multiple of 2^-57, and a sum that
@@ -212,17 +214,15 @@ LANES_TARGET inline LanesStepped StepLanes(const TraceCharges& charges, TraceKin
     StoredSum(ey, b, weights[i], testY, sy, redo);
     redo &= ~scalar;
     if (redo != 0) [[unlikely]] {
-      {
-        alignas(32) double nextX[Width], nextY[Width], lastX[Width], lastY[Width], laneWeights[Width];
-        Store(nextX, sx);
-        Store(nextY, sy);
-        Store(lastX, ex);
-        Store(lastY, ey);
-        Store(laneWeights, weights[i]);
-        scalar |= SumsByScalar(charges, i, x, y, redo, laneWeights, lastX, lastY, nextX, nextY);
-        sx = Load(nextX);
-        sy = Load(nextY);
-      }
+      alignas(32) double nextX[Width], nextY[Width], lastX[Width], lastY[Width], laneWeights[Width];
+      Store(nextX, sx);
+      Store(nextY, sy);
+      Store(lastX, ex);
+      Store(lastY, ey);
+      Store(laneWeights, weights[i]);
+      scalar |= SumsByScalar(charges, i, x, y, redo, laneWeights, lastX, lastY, nextX, nextY);
+      sx = Load(nextX);
+      sy = Load(nextY);
     }
     ex = sx;
     ey = sy;
