@@ -4,13 +4,17 @@
 // to its return.
 #include <benchmark/benchmark.h>
 
+#include <exception>
 #include <string>
+#include <vector>
 
 #include "charges/charge_table.h"
 #include "field/fan_lanes.h"
 #include "field/field_line_fan.h"
+#include "field/trace_charges.h"
 #include "field/trace_line.h"
 #include "field/trace_threads.h"
+#include "field/traced_path.h"
 #include "platform/call_log.h"
 #include "platform/graphics.h"
 #include "platform/headless/backend.h"
@@ -65,6 +69,42 @@ void FanCases(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_HeaviestFan)->Apply(FanCases)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Hands out every trace once, in order.
+struct EveryTrace final : FanTraceSource {
+  size_t count = 0, next = 0;
+  bool Take(size_t& trace) override {
+    if (next == count) return false;
+    trace = next++;
+    return true;
+  }
+  void Done(size_t) override {}
+};
+
+// The floor of the fan on any number of cores: its paths, computed once beforehand,
+// drawn alone (the fan's Line calls, in order).
+void BM_HeaviestFanLinesAlone(benchmark::State& state) {
+  StartWithHeaviestArrangement();
+  StepLength = 0.1L;
+  const std::vector<FanTrace> traces = FanTraces();
+  TraceCharges charges;
+  TakeTraceCharges(charges);
+  std::vector<TracedPath> paths(traces.size());
+  std::vector<std::exception_ptr> failures(traces.size());
+  EveryTrace source;
+  source.count = traces.size();
+  TraceFanInLanes(charges, traces.data(), paths.data(), failures.data(), source);
+  size_t segments = 0;
+  for (const TracedPath& path : paths) segments += path.Segments();
+  for (auto _ : state) {
+    state.PauseTiming();
+    ClearDevice();
+    state.ResumeTiming();
+    for (const TracedPath& path : paths) path.Draw();
+  }
+  state.counters["segments"] = static_cast<double>(segments);
+}
+BENCHMARK(BM_HeaviestFanLinesAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same fan on one thread with the picture recorded as primitives, as the window
 // always does (for the vector drawing of a save).

@@ -201,14 +201,19 @@ void DrawTraces(const TraceCharges& charges, const std::vector<FanTrace>& traces
 
 }  // namespace
 
+std::vector<FanTrace> FanTraces() {
+  std::vector<FanTrace> traces;
+  ForEachSeed([&](Real6 x, Real6 y) { traces.push_back({x, y, StepLength}); });
+  return traces;
+}
+
 void DrawFieldLineFan() {
   MouseHide();
   const int threads = TraceThreadCount();
   if (threads <= 1 && FanLanes() == 1) {
     ForEachSeed([](Real6 x, Real6 y) { TraceLine(x, y, FieldLine); });
   } else {
-    std::vector<FanTrace> traces;
-    ForEachSeed([&](Real6 x, Real6 y) { traces.push_back({x, y, StepLength}); });
+    const std::vector<FanTrace> traces = FanTraces();
     TraceCharges charges;
     TakeTraceCharges(charges);
     DrawTraces(charges, traces, std::max(1, std::min<int>(threads, static_cast<int>(traces.size()))));
